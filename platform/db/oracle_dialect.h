@@ -1,0 +1,42 @@
+#pragma once
+// Oracle SQL dialect on SQLite: statement translation (on tokens, cached per text),
+// the Oracle built-in functions registered on a connection, and error texts in
+// Oracle's form.
+#include <string>
+#include <vector>
+
+struct sqlite3;
+
+namespace vdb {
+
+struct Translation {
+    // SQLite text; may hold several statements separated by ';' (an anonymous
+    // "BEGIN ... END;" block becomes one statement per call inside it).
+    std::string sql;
+    // Parameters appear in `sql` as ?1, ?2, ...; params[i] is the name (upper-cased, as
+    // written after the colon) bound to ?(i+1). A name that occurs many times is one entry.
+    std::vector<std::string> params;
+};
+
+// Translates one Oracle-dialect text. Throws EngineError("ORA-00933: SQL command not
+// properly ended" or similar) for text the translator cannot read (unterminated literal...).
+Translation translateOracle(const std::string& oracleSql);
+// The same, through a process-wide cache keyed by the exact text.
+const Translation& translateCached(const std::string& oracleSql);
+size_t translationCacheHits();
+
+// Registers the built-ins (NVL, NVL2, DECODE support, TO_CHAR, TO_DATE, TO_NUMBER, TRUNC,
+// SUBSTR, UPPER, LOWER, LIKE, concatenation, SYSDATE, USER = `user`, COUNT DISTINCT window,
+// DUAL) on a connection.
+void registerOracleBuiltins(sqlite3* db, const std::string& user);
+
+// Turns the connection's last SQLite error into an Oracle-style code and text
+// ("ORA-00942: table or view does not exist"). Errors raised by routines with a text
+// that already starts with "ORA-" keep it.
+struct OracleError {
+    int code;
+    std::string text;
+};
+OracleError oracleErrorFrom(sqlite3* db, int rc);
+
+}  // namespace vdb
