@@ -1,0 +1,30 @@
+#pragma once
+// Every event handler of every library form runs through dispatch(): an exception that
+// escapes it goes to the installed application exception handler, a SilentAbort is
+// swallowed, and nothing ever crosses Qt's event loop.
+#include <exception>
+#include <functional>
+
+namespace vui {
+
+// The platform's silent abort: ends a command after its message box, reported by nobody.
+struct SilentAbort {};
+[[noreturn]] void abortSilently();
+
+using ExceptionHandler = std::function<void(std::exception_ptr)>;
+// Installs the application's exception handler; an empty function restores the default
+// (a plain error message box with the exception's text).
+void setExceptionHandler(ExceptionHandler handler);
+ExceptionHandler exceptionHandler();
+
+// Runs fn; routes any exception as above. Returns false when fn did not finish.
+bool dispatch(const std::function<void()>& fn);
+
+// Wraps a handler for QObject::connect: connect(b, &QPushButton::clicked, guarded([this]{..}))
+template <class F>
+auto guarded(F f)
+{
+    return [f](auto&&... args) { dispatch([&] { f(args...); }); };
+}
+
+}  // namespace vui
