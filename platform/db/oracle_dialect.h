@@ -2,6 +2,7 @@
 // Oracle SQL dialect on SQLite: statement translation (on tokens, cached per text),
 // the Oracle built-in functions registered on a connection, and error texts in
 // Oracle's form.
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -21,7 +22,9 @@ struct Translation {
 // Translates one Oracle-dialect text. Throws EngineError("ORA-00933: SQL command not
 // properly ended" or similar) for text the translator cannot read (unterminated literal...).
 Translation translateOracle(const std::string& oracleSql);
-// The same, through a process-wide cache keyed by the exact text.
+// The same, through a process-wide cache keyed by the exact text. The reference stays valid
+// for the life of the process (a text is translated again in place when routines were
+// declared since).
 const Translation& translateCached(const std::string& oracleSql);
 size_t translationCacheHits();
 
@@ -29,6 +32,19 @@ size_t translationCacheHits();
 // SUBSTR, UPPER, LOWER, LIKE, concatenation, SYSDATE, USER = `user`, COUNT DISTINCT window,
 // DUAL) on a connection.
 void registerOracleBuiltins(sqlite3* db, const std::string& user);
+
+// Records every function registered on the connection whose name holds a '.'
+// ("VELTO.PKG_VELTO.GET_EMPRESA"), so that such a name written without an argument list is
+// translated into a call with "()". Called after the stored routines are registered.
+void declareFunctionNames(sqlite3* db);
+
+// SYSDATE reads this fixed day number instead of the local clock while it is set (tests).
+void setSysdateOverride(std::optional<double> days);
+
+// NLS_NUMERIC_CHARACTERS of the connection: decimal character then group character
+// (",." by default). The SQL function ORA_NLS_NUMERIC_CHARACTERS(',.') does the same.
+// Throws EngineError("ORA-12705: ...") for anything but two distinct non-digits.
+void setNumericCharacters(sqlite3* db, const std::string& decimalAndGroup);
 
 // Turns the connection's last SQLite error into an Oracle-style code and text
 // ("ORA-00942: table or view does not exist"). Errors raised by routines with a text

@@ -11,6 +11,8 @@
 #include "param.h"
 #include "variant.h"
 
+struct sqlite3_stmt;
+
 namespace vdb {
 
 class Database;
@@ -80,6 +82,11 @@ public:
     int64_t cellInt(int row, int col) const;
     std::string cellText(int row, int col) const;  // as Field::asString
     Variant cellVariant(int row, int col) const;
+    double cellDateTime(int row, int col) const;  // as Field::asDateTime
+    // True when the query is open and has a current row; throws when it is closed.
+    bool currentRowValid() const;
+    // Bytes held by the fetched rows (0 when closed).
+    size_t resultMemoryBytes() const;
 
     // Sort / filter helpers used by grids are built on setSqlText; no client-side sort.
 
@@ -87,6 +94,10 @@ private:
     friend class Field;
     void rebuildParams();
     Database& database() const;
+    void bindParams(sqlite3_stmt* stmt, const std::vector<std::string>& names);
+    void buildFields();
+    void scrolled();
+    const ResultSet& result() const;
 
     std::string m_databaseName;
     std::vector<std::string> m_lines;
@@ -97,6 +108,11 @@ private:
     bool m_active = false;
     int m_row = 0;
     int m_rowsAffected = 0;
+    bool m_bof = true;
+    bool m_eof = true;
+    Database* m_db = nullptr;  // the database this query is registered on while open
+    // Field objects of earlier opens, reused by name so that held pointers stay valid.
+    std::vector<std::unique_ptr<Field>> m_fieldPool;
 };
 
 }  // namespace vdb

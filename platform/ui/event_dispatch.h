@@ -4,6 +4,9 @@
 // swallowed, and nothing ever crosses Qt's event loop.
 #include <exception>
 #include <functional>
+#include <type_traits>
+
+#include <QString>
 
 namespace vui {
 
@@ -17,14 +20,29 @@ using ExceptionHandler = std::function<void(std::exception_ptr)>;
 void setExceptionHandler(ExceptionHandler handler);
 ExceptionHandler exceptionHandler();
 
+// Hands an exception to the installed handler as dispatch() does: a SilentAbort is
+// swallowed, a failure of the handler itself only leaves a warning in the log.
+void handleException(std::exception_ptr error) noexcept;
+
+// The text of an exception: what() of a std::exception, a fixed text for anything else.
+QString exceptionText(std::exception_ptr error);
+
 // Runs fn; routes any exception as above. Returns false when fn did not finish.
 bool dispatch(const std::function<void()>& fn);
 
-// Wraps a handler for QObject::connect: connect(b, &QPushButton::clicked, guarded([this]{..}))
+// Wraps a handler for QObject::connect: connect(b, &QPushButton::clicked, guarded([this]{..})).
+// A handler that takes no arguments ignores the signal's.
 template <class F>
 auto guarded(F f)
 {
-    return [f](auto&&... args) { dispatch([&] { f(args...); }); };
+    return [f](auto&&... args) {
+        dispatch([&] {
+            if constexpr (std::is_invocable_v<const F&, decltype(args)...>)
+                f(args...);
+            else
+                f();
+        });
+    };
 }
 
 }  // namespace vui

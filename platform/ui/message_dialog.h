@@ -2,6 +2,7 @@
 // Message boxes of the library: captions ".:: Advertência ::." and the like, translated
 // with the active language; a seam lets tests answer them without a person.
 #include <functional>
+#include <QList>
 #include <QString>
 
 class QWidget;
@@ -29,6 +30,16 @@ struct ShownMessage {
 };
 using MessageResponder = std::function<DlgResult(const ShownMessage&)>;
 void setMessageResponder(MessageResponder responder);
+// Messages passed to the responder since the last clear (only while a responder is set).
+QList<ShownMessage> shownMessages();
+void clearShownMessages();
+
+// Standard texts in language n (from 1; a number without texts gives Portuguese).
+QString standardCaption(DlgType type, int language);
+QString standardButtonText(DlgResult button, int language);
+// The caption a box of this type shows now: `caption` itself, or the standard caption in
+// the active language when it is empty or is one of the Portuguese standard captions.
+QString effectiveCaption(DlgType type, const QString& caption);
 
 // RAII wait cursor: sets Qt's override cursor, restores it on every path.
 class WaitCursor {
@@ -37,6 +48,9 @@ public:
     ~WaitCursor();
     WaitCursor(const WaitCursor&) = delete;
     WaitCursor& operator=(const WaitCursor&) = delete;
+
+private:
+    bool m_active = false;
 };
 
 }  // namespace vui

@@ -1,0 +1,257 @@
+// Report engine benchmark: 20,000 detail rows over a 24-column A4-landscape design with two
+// group levels.
+//   1. a bare loop draws the same texts and lines straight onto a QPdfWriter;
+//   2. the engine lays the report out and writes its PDF;
+//   3. a page viewer shows page 1 of the same report.
+// Targets: (2) at most twice (1), peak memory (VmHWM) under 300 MB, (3) under 1 second.
+#include <QApplication>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QFontMetricsF>
+#include <QPageLayout>
+#include <QPainter>
+#include <QPdfWriter>
+#include <QTemporaryDir>
+#include <cstdio>
+#include <fstream>
+#include <string>
+
+#include "data_pipeline.h"
+#include "display_format.h"
+#include "report.h"
+#include "viewer.h"
+
+using namespace vrep;
+
+namespace {
+
+constexpr int kRows = 20000;
+constexpr int kColumns = 24;
+constexpr double kColumnWidth = 11.8;  // mm
+constexpr double kRowHeight = 3.2;     // mm
+
+QStringList fieldNames()
+{
+    QStringList f{QStringLiteral("COD_OBJ_CUSTO"), QStringLiteral("SACADO")};
+    for (int c = 0; c < kColumns; ++c)
+        f << QStringLiteral("C%1").arg(c);
+    return f;
+}
+
+std::unique_ptr<MemoryPipeline> makeData()
+{
+    auto p = std::make_unique<MemoryPipeline>(QStringLiteral("ppBDERelatorio"), fieldNames());
+    std::vector<std::vector<Value>> rows;
+    rows.reserve(kRows);
+    const double base = toDays(QDateTime(QDate(2024, 1, 1), QTime(0, 0)));
+    for (int r = 0; r < kRows; ++r) {
+        std::vector<Value> row;
+        row.reserve(kColumns + 2);
+        row.push_back(Value::number(r / 5000));
+        row.push_back(Value::text(QStringLiteral("Cliente %1").arg(r / 25)));
+        for (int c = 0; c < kColumns; ++c) {
+            if (c % 6 == 0)
+                row.push_back(Value::text(QStringLiteral("T%1-%2").arg(r).arg(c)));
+            else if (c % 6 == 1)
+                row.push_back(Value::date(base + (r % 365)));
+            else
+                row.push_back(Value::number((r * 37 + c * 101) % 100000 / 100.0));
+        }
+        rows.push_back(std::move(row));
+    }
+    p->setRows(std::move(rows));
+    return p;
+}
+
+QString formatOf(int c)
+{
+    return c % 6 == 0 ? QString() : c % 6 == 1 ? QStringLiteral("dd/mm/yyyy")
+                                               : QStringLiteral(",0.00");
+}
+
+void buildDesign(Report& r, DataPipeline& data)
+{
+    PageSetup ps = PageSetup::a4Landscape();
+    ps.marginTop = 6.35;
+    ps.marginBottom = 11.684;
+    ps.marginLeft = 3.81;
+    ps.marginRight = 1.27;
+    r.setPageSetup(ps);
+    r.setPipeline(&data);
+    r.header().setHeight(12);
+    r.header().add<Label>("ppTitulo", 200, 0, 90, 8).setFont("Arial", 20, true).setAlignment(
+        Align::Right);
+    r.elementAs<Label>("ppTitulo").setText("Títulos Receber");
+    r.header().add<Line>("ppLinhaTopo", 0, 10, 290, 1);
+    r.footer().setHeight(6);
+    r.footer().add<Line>("ppLinhaRodape", 0, 0, 290, 1);
+    r.footer().add<Label>("ppSoftware", 0, 1, 60, 4).setFont("Verdana", 8);
+    r.elementAs<Label>("ppSoftware").setText("QUORVANE Software");
+    r.footer().add<SystemVar>("ppEmissao", 120, 1, 40, 4);
+    r.footer()
+        .add<SystemVar>("ppPagina", 240, 1, 50, 4)
+        .setVariable(SystemVar::Variable::PageDescription)
+        .setAlignment(Align::Right);
+    Group& g1 = r.addGroup("grpObjCusto", "COD_OBJ_CUSTO");
+    g1.setKeepTogether(true);
+    g1.header().setHeight(6);
+    g1.header().add<Line>("ppL1", 0, 0, 290, 1);
+    g1.header().add<Label>("ppCapObj", 0, 1, 30, 4).setFont("Arial", 7, true, true);
+    r.elementAs<Label>("ppCapObj").setText("Objeto de Custo:");
+    g1.header().add<DBText>("ppObj", 32, 1, 40, 4).setField("COD_OBJ_CUSTO").setFont(
+        "Arial", 7, false, true);
+    Group& g2 = r.addGroup("grpCliente", "SACADO");
+    g2.header().setHeight(5);
+    auto& shade = g2.header().add<Shape>("ppShape", 0, 0, 290, 5);
+    shade.setBrushColor(QColor(233, 233, 233));
+    shade.setBorder(false);
+    g2.header().add<DBText>("ppCli", 2, 0.5, 80, 4).setField("SACADO").setFont("Arial", 8);
+    g2.footer().setHeight(5);
+    g2.footer().add<Line>("ppL2", 0, 0, 290, 1);
+    for (int c = 2; c < kColumns; ++c) {
+        if (c % 6 < 2)
+            continue;
+        g2.footer()
+            .add<DBCalc>(QStringLiteral("ppSoma%1").arg(c), c * kColumnWidth, 0.5,
+                         kColumnWidth - 0.3, 4)
+            .setField(QStringLiteral("C%1").arg(c))
+            .setResetGroup(&g2)
+            .setDisplayFormat("#,0.00;-#,0.00")
+            .setFont("Arial", 5)
+            .setAlignment(Align::Right);
+    }
+    r.detail().setHeight(kRowHeight);
+    for (int c = 0; c < kColumns; ++c) {
+        r.detail()
+            .add<DBText>(QStringLiteral("ppDBText%1").arg(c), c * kColumnWidth, 0,
+                         kColumnWidth - 0.3, kRowHeight)
+            .setField(QStringLiteral("C%1").arg(c))
+            .setDisplayFormat(formatOf(c))
+            .setFont("Arial", 5)
+            .setAlignment(c % 6 >= 2 ? Align::Right : Align::Left);
+    }
+}
+
+// The floor: the same texts and lines, placed by hand, drawn straight onto a QPdfWriter.
+int bareLoop(const QString& file, DataPipeline& data)
+{
+    QPdfWriter pdf(file);
+    pdf.setResolution(1200);
+    pdf.setPageLayout(QPageLayout(QPageSize(QPageSize::A4), QPageLayout::Landscape,
+                                  QMarginsF(0, 0, 0, 0)));
+    QPainter p(&pdf);
+    const double k = 1200 / 25.4;
+    const double dpi = pdf.logicalDpiY();
+    const QFont small = deviceFont(FontSpec{"Arial", 5}, dpi);
+    const QFont title = deviceFont(FontSpec{"Arial", 20, true}, dpi);
+    const QFont foot = deviceFont(FontSpec{"Verdana", 8}, dpi);
+    const QFontMetricsF fm(small, &pdf);
+    const QPen pen(Qt::black, 0.75 / 72 * 1200);
+    const double bottom = 210 - 11.684 - 6;
+    int pages = 0;
+    double y = 1e9;
+    QString lastClient;
+    auto newPage = [&] {
+        if (pages > 0) {
+            p.setFont(foot);
+            p.drawText(QPointF(3.81 * k, (bottom + 4) * k), "QUORVANE Software");
+            pdf.newPage();
+        }
+        ++pages;
+        p.setFont(title);
+        p.drawText(QPointF(200 * k, 12 * k), "Títulos Receber");
+        p.setPen(pen);
+        p.drawLine(QPointF(3.81 * k, 16 * k), QPointF(294 * k, 16 * k));
+        y = 6.35 + 12;
+    };
+    for (int r = 0; r < data.rowCount(); ++r) {
+        if (y + kRowHeight > bottom)
+            newPage();
+        const QString client = data.value(r, 1).toString();
+        if (client != lastClient) {
+            p.fillRect(QRectF(3.81 * k, y * k, 290 * k, 5 * k), QColor(233, 233, 233));
+            p.setFont(small);
+            p.drawText(QPointF(5 * k, (y + 3) * k), client);
+            p.setPen(pen);
+            p.drawLine(QPointF(3.81 * k, y * k), QPointF(294 * k, y * k));
+            y += 5;
+            lastClient = client;
+        }
+        p.setFont(small);
+        for (int c = 0; c < kColumns; ++c) {
+            const QString text = formatValue(formatOf(c), data.value(r, c + 2));
+            double x = (3.81 + c * kColumnWidth) * k;
+            if (c % 6 >= 2)
+                x += (kColumnWidth - 0.3) * k - fm.horizontalAdvance(text);
+            p.drawText(QPointF(x, (y + 2.5) * k), text);
+        }
+        y += kRowHeight;
+    }
+    p.end();
+    return pages;
+}
+
+long peakMemoryKb()
+{
+    std::ifstream in("/proc/self/status");
+    std::string line;
+    while (std::getline(in, line))
+        if (line.rfind("VmHWM:", 0) == 0)
+            return std::stol(line.substr(6));
+    return -1;
+}
+
+}  // namespace
+
+int main(int argc, char** argv)
+{
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
+    QTemporaryDir dir;
+    auto data = makeData();
+    data->open();
+
+    QElapsedTimer t;
+    t.start();
+    const int barePages = bareLoop(dir.filePath("bare.pdf"), *data);
+    const double bareMs = t.nsecsElapsed() / 1e6;
+
+    Report report(QStringLiteral("bench"));
+    buildDesign(report, *data);
+    data->setCloseOnReportEnd(false);
+    t.restart();
+    auto doc = report.produce();
+    const double layoutMs = t.nsecsElapsed() / 1e6;
+    doc->writePdf(dir.filePath("engine.pdf"));
+    const double engineMs = t.nsecsElapsed() / 1e6;
+    const int pages = doc->pageCount();
+    doc.reset();
+
+    Viewer viewer;
+    viewer.resize(1200, 800);
+    viewer.setReport(&report);
+    viewer.show();
+    QApplication::processEvents();
+    t.restart();
+    viewer.produce();
+    viewer.viewport()->repaint();
+    const double viewerMs = t.nsecsElapsed() / 1e6;
+    const bool onlyFirstPainted = viewer.paintedPages() == std::set<int>{0};
+
+    const long peakKb = peakMemoryKb();
+    const double ratio = engineMs / bareMs;
+    std::printf("rows %d, columns %d, engine pages %d (bare loop %d)\n", kRows, kColumns, pages,
+                barePages);
+    std::printf("bare loop to PDF:         %8.1f ms\n", bareMs);
+    std::printf("engine layout:            %8.1f ms\n", layoutMs);
+    std::printf("engine layout + PDF:      %8.1f ms  ratio %.2f (target <= 2.00)\n", engineMs,
+                ratio);
+    std::printf("viewer shows page 1:      %8.1f ms  (target < 1000 ms)%s\n", viewerMs,
+                onlyFirstPainted ? "" : "  [painted more than page 1]");
+    std::printf("peak memory (VmHWM):      %8.1f MB  (target < 300 MB)\n", peakKb / 1024.0);
+    const bool ok = ratio <= 2.0 && viewerMs < 1000 && peakKb > 0 && peakKb < 300 * 1024 &&
+                    onlyFirstPainted;
+    std::printf("%s\n", ok ? "PASS" : "FAIL");
+    return ok ? 0 : 1;
+}

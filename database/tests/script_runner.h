@@ -1,0 +1,29 @@
+#pragma once
+// Runs SQL test scripts on raw SQLite connections with the schema and the VELTO routines.
+//
+// Script format, one item per line:
+//   -- comment
+//   @connect NAME USER      open (or reopen) connection NAME signed on as USER and use it
+//   @use NAME               run the next statements on connection NAME
+//   @role-password ROLE PW  store the role's password hash (as the installer does)
+//   STATEMENT;              one statement, possibly over several lines, ending with ';'
+//   > a|b|c                 an expected row of the statement above (NULL for null)
+//   > (no rows)             the statement returns no rows
+//   ! TEXT                  the statement fails with a message containing TEXT
+// A statement with no expectation must succeed; its rows are not checked.
+// The scripts may call D('yyyy-mm-dd') and D('yyyy-mm-dd hh:mm') for day numbers.
+#include <string>
+#include <vector>
+
+namespace velto::test {
+
+struct ScriptFailure {
+    int line;
+    std::string message;
+};
+
+// Runs the script file; returns the mismatches found (empty when all expectations hold).
+std::vector<ScriptFailure> runScript(const std::string& path);
+
+
+}  // namespace velto::test

@@ -1,0 +1,61 @@
+-- Fine, interest and discount at a date, from the rates of the title's company, and the
+-- updated value: open value + fine + interest - discount, converted at the quotation of
+-- the title's index (index 1 needs none; another takes its latest quotation not after the
+-- date). Fine: once, when more than DIAS_CARENCIA days late. Interest: per day late.
+-- Discount: before the due date. All 0 when nothing is open. Rounded to cents.
+
+INSERT INTO "VELTO_FIN.PARAMETROS" (CODIGO_EMPRESA, PERCENTUAL_MULTA, PERCENTUAL_MORA_DIA, PERCENTUAL_DESCONTO, DIAS_CARENCIA) VALUES
+  (1, 2.0, 0.033, 1.5, 0),
+  (2, 2.0, 0.04, 0, 3);
+INSERT INTO "VELTO_FIN.MOVIMENTO_INDICE" (CODIGO_INDICE, DATA, VALOR) VALUES
+  (2, D('2024-02-08'), 5.0),
+  (2, D('2024-02-09'), 5.1234),
+  (2, D('2024-02-12'), 5.2);
+INSERT INTO "VELTO_FIN.TITULO_RECEBER" (SEQUENCIAL_TITULO_RECEBER, CODIGO_EMPRESA, VALOR, DATA_VENCIMENTO, CODIGO_INDICE, DATA_BAIXA) VALUES
+  (1, 1, 1000.00, D('2024-02-10'), 1, NULL),
+  (2, 2, 1000.00, D('2024-02-10'), 1, NULL),
+  (3, 3, 1000.00, D('2024-02-10'), 1, NULL),     -- company without parameters
+  (4, 1, 1000.00, D('2024-02-10'), 1, D('2024-02-11')),
+  (5, 1, 100.00, D('2024-02-10'), 2, NULL),      -- in dollars
+  (6, 1, 100.00, D('2024-02-10'), 4, NULL),      -- index without quotations
+  (7, 1, 333.33, D('2024-02-10'), NULL, NULL),   -- no index: the currency
+  (8, 1, 1000.00, NULL, 1, NULL);                -- no due date
+
+-- case: before the due date: discount only
+SELECT "VELTO_FIN.PKG_TITULO_RECEBER.VALOR_MULTA"(1, D('2024-02-09')), "VELTO_FIN.PKG_TITULO_RECEBER.VALOR_MORA"(1, D('2024-02-09')), "VELTO_FIN.PKG_TITULO_RECEBER.VALOR_DESCONTO"(1, D('2024-02-09')), "VELTO_FIN.PKG_TITULO_RECEBER.VALOR_ATUALIZADO"(1, D('2024-02-09'));
+> 0|0|15|985
+-- case: on the due date: nothing added, nothing off
+SELECT "VELTO_FIN.PKG_TITULO_RECEBER.VALOR_MULTA"(1, D('2024-02-10 18:00')), "VELTO_FIN.PKG_TITULO_RECEBER.VALOR_MORA"(1, D('2024-02-10')), "VELTO_FIN.PKG_TITULO_RECEBER.VALOR_DESCONTO"(1, D('2024-02-10')), "VELTO_FIN.PKG_TITULO_RECEBER.VALOR_ATUALIZADO"(1, D('2024-02-10'));
+> 0|0|0|1000
+-- case: 10 days late: fine 2 % and interest 0.033 % a day (3.30)
+SELECT "VELTO_FIN.PKG_TITULO_RECEBER.VALOR_MULTA"(1, D('2024-02-20')), "VELTO_FIN.PKG_TITULO_RECEBER.VALOR_MORA"(1, D('2024-02-20')), "VELTO_FIN.PKG_TITULO_RECEBER.VALOR_DESCONTO"(1, D('2024-02-20')), "VELTO_FIN.PKG_TITULO_RECEBER.VALOR_ATUALIZADO"(1, D('2024-02-20'));
+> 20|3.3|0|1023.3
+-- case: grace days: no fine while late by 3 days or less, interest from the first day
+SELECT "VELTO_FIN.PKG_TITULO_RECEBER.VALOR_MULTA"(2, D('2024-02-13')), "VELTO_FIN.PKG_TITULO_RECEBER.VALOR_MULTA"(2, D('2024-02-14')), "VELTO_FIN.PKG_TITULO_RECEBER.VALOR_MORA"(2, D('2024-02-11')), "VELTO_FIN.PKG_TITULO_RECEBER.VALOR_DESCONTO"(2, D('2024-02-01'));
+> 0|20|0.4|0
+-- case: company without parameters: no charges
+SELECT "VELTO_FIN.PKG_TITULO_RECEBER.VALOR_MULTA"(3, D('2024-03-10')), "VELTO_FIN.PKG_TITULO_RECEBER.VALOR_MORA"(3, D('2024-03-10')), "VELTO_FIN.PKG_TITULO_RECEBER.VALOR_ATUALIZADO"(3, D('2024-03-10'));
+> 0|0|1000
+-- case: written off: nothing open, so no charges and updated value 0
+SELECT "VELTO_FIN.PKG_TITULO_RECEBER.VALOR_MULTA"(4, D('2024-03-10')), "VELTO_FIN.PKG_TITULO_RECEBER.VALOR_MORA"(4, D('2024-03-10')), "VELTO_FIN.PKG_TITULO_RECEBER.VALOR_DESCONTO"(4, D('2024-02-11')), "VELTO_FIN.PKG_TITULO_RECEBER.VALOR_ATUALIZADO"(4, D('2024-03-10'));
+> 0|0|0|0
+-- case: charges are in the title's unit; the updated value in currency at the quotation
+-- of the day (5.1234 x 98.50 = 504.6549, rounded), or of the last quoted day before it
+SELECT "VELTO_FIN.PKG_TITULO_RECEBER.VALOR_DESCONTO"(5, D('2024-02-09')), "VELTO_FIN.PKG_TITULO_RECEBER.VALOR_ATUALIZADO"(5, D('2024-02-09')), "VELTO_FIN.PKG_TITULO_RECEBER.VALOR_ATUALIZADO"(5, D('2024-02-10'));
+> 1.5|504.65|512.34
+-- case: no quotation yet, or none at all: the updated value is unknown
+SELECT "VELTO_FIN.PKG_TITULO_RECEBER.VALOR_ATUALIZADO"(5, D('2024-02-07')), "VELTO_FIN.PKG_TITULO_RECEBER.VALOR_ATUALIZADO"(6, D('2024-02-10')), "VELTO_FIN.PKG_TITULO_RECEBER.VALOR_ABERTO"(6, D('2024-02-10'));
+> NULL|NULL|100
+-- case: a title without an index is in the currency; the discount rounds half up (4.99995)
+SELECT "VELTO_FIN.PKG_TITULO_RECEBER.VALOR_ATUALIZADO"(7, D('2024-02-09')), "VELTO_FIN.PKG_TITULO_RECEBER.VALOR_DESCONTO"(7, D('2024-02-09'));
+> 328.33|5
+-- case: no due date: never late, no discount
+SELECT "VELTO_FIN.PKG_TITULO_RECEBER.VALOR_MULTA"(8, D('2024-02-20')), "VELTO_FIN.PKG_TITULO_RECEBER.VALOR_DESCONTO"(8, D('2024-02-01')), "VELTO_FIN.PKG_TITULO_RECEBER.VALOR_ATUALIZADO"(8, D('2024-02-20'));
+> 0|0|1000
+-- case: charges run on what is still open after a partial receipt
+INSERT INTO "VELTO_FIN.RECEBIMENTO_TITULO" (SEQUENCIAL_TITULO_RECEBER, DATA, VALOR_BRUTO, VALOR_LIQUIDO) VALUES (1, D('2024-02-05'), 400.00, 400.00);
+SELECT "VELTO_FIN.PKG_TITULO_RECEBER.VALOR_MULTA"(1, D('2024-02-20')), "VELTO_FIN.PKG_TITULO_RECEBER.VALOR_MORA"(1, D('2024-02-20')), "VELTO_FIN.PKG_TITULO_RECEBER.VALOR_ATUALIZADO"(1, D('2024-02-20'));
+> 12|1.98|613.98
+-- case: unknown title
+SELECT "VELTO_FIN.PKG_TITULO_RECEBER.VALOR_MULTA"(99, D('2024-02-20')), "VELTO_FIN.PKG_TITULO_RECEBER.VALOR_ATUALIZADO"(99, D('2024-02-20'));
+> NULL|NULL

@@ -1,0 +1,401 @@
+// velto-db: creates VELTO databases, fills them with demo data and runs Oracle-dialect SQL
+// on them through the engine.
+#include <sqlite3.h>
+#include <unistd.h>
+
+#include <cctype>
+#include <chrono>
+#include <cstdlib>
+#include <cstring>
+#include <fstream>
+#include <iostream>
+#include <sstream>
+#include <string>
+#include <sys/stat.h>
+#include <vector>
+
+#include "connection.h"
+#include "csv_output.h"
+#include "database.h"
+#include "date_time.h"
+#include "demo_generator.h"
+#include "engine_error.h"
+#include "query.h"
+#include "velto_db.h"
+#include "velto_routines.h"
+#include "velto_schema.h"
+
+namespace {
+
+// The password of the VELTO_USER role in demo databases, unless --role-password or
+// VELTO_ROLE_PASSWORD says otherwise. For demonstration databases only.
+const char* const kDemoRolePassword = "velto-demo";
+
+constexpr int kOk = 0, kFailed = 1, kUsage = 2;
+
+void usage(std::ostream& out)
+{
+    out << "usage:\n"
+           "  velto-db create FILE [--role-password PW]\n"
+           "  velto-db demo FILE [--titles N] [--seed S] [--role-password PW]\n"
+           "  velto-db version\n"
+           "  velto-db sql FILE \"STATEMENT\" [--user NAME] [--param NAME=TYPE:VALUE ...]\n"
+           "  velto-db sql FILE --script SCRIPT [--user NAME] [--param NAME=TYPE:VALUE ...]\n"
+           "parameter types: num, int, text, date (dd/mm/yyyy), datetime (dd/mm/yyyy "
+           "hh:mm:ss), null\n"
+           "the role password may also come from the environment variable VELTO_ROLE_PASSWORD\n";
+}
+
+struct UsageError {
+    std::string message;
+};
+
+bool fileExists(const std::string& f)
+{
+    struct stat st {};
+    return ::lstat(f.c_str(), &st) == 0;
+}
+
+bool parseInt(const std::string& s, long long lo, long long hi, long long& out)
+{
+    if (s.empty() || s.size() > 18) return false;
+    for (char c : s)
+        if (!std::isdigit(static_cast<unsigned char>(c))) return false;
+    out = std::stoll(s);
+    return out >= lo && out <= hi;
+}
+
+// Builds a new database in a temporary file beside FILE and moves it into place only when
+// complete; FILE is never overwritten and nothing is left behind on failure.
+int buildDatabase(const std::string& file, bool demo, const velto::DemoOptions& options)
+{
+    if (fileExists(file)) {
+        std::cerr << "velto-db: '" << file << "' already exists; nothing was created\n";
+        return kFailed;
+    }
+    std::string tmpl = file + ".tmp-XXXXXX";
+    std::vector<char> buf(tmpl.begin(), tmpl.end());
+    buf.push_back('\0');
+    int fd = ::mkstemp(buf.data());
+    if (fd < 0) {
+        std::cerr << "velto-db: cannot create '" << file << "': " << std::strerror(errno) << "\n";
+        return kFailed;
+    }
+    mode_t mask = ::umask(0);
+    ::umask(mask);
+    ::fchmod(fd, 0666 & ~mask);  // an ordinary file, as any other the user creates
+    ::close(fd);
+    std::string tmp = buf.data();
+    auto discard = [&] {
+        ::unlink(tmp.c_str());
+        ::unlink((tmp + "-journal").c_str());
+    };
+
+    sqlite3* db = nullptr;
+    std::string error;
+    bool ok = sqlite3_open_v2(tmp.c_str(), &db, SQLITE_OPEN_READWRITE, nullptr) == SQLITE_OK;
+    if (!ok) error = db ? sqlite3_errmsg(db) : "cannot open";
+    if (ok && velto::registerRoutines(db, "VELTO") != SQLITE_OK) {
+        ok = false;
+        error = sqlite3_errmsg(db);
+    }
+    if (ok) ok = velto::createSchema(db, &error) == SQLITE_OK;
+    if (ok && demo) {
+        velto::DemoSummary summary;
+        auto start = std::chrono::steady_clock::now();
+        ok = velto::generateDemo(db, options, &summary, &error);
+        if (ok && options.titles >= 20000) {
+            double s = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+            std::cerr << "\n";
+            std::cerr << "velto-db: " << summary.titles << " titles, " << summary.cheques
+                      << " cheques, " << summary.receipts << " receipts in " << s << " s\n";
+        }
+    } else if (ok && !options.rolePassword.empty()) {
+        ok = velto::setRolePassword(db, "VELTO_USER", options.rolePassword) == SQLITE_OK;
+        if (!ok) error = sqlite3_errmsg(db);
+    }
+    if (sqlite3_close(db) != SQLITE_OK && ok) {
+        ok = false;
+        error = "cannot close the new database";
+    }
+    if (!ok) {
+        discard();
+        std::cerr << "velto-db: cannot create '" << file << "': " << error
+                  << "; nothing was created\n";
+        return kFailed;
+    }
+    // link() refuses an existing name, so a file that appeared meanwhile is not replaced.
+    if (::link(tmp.c_str(), file.c_str()) != 0) {
+        int e = errno;
+        discard();
+        std::cerr << "velto-db: cannot create '" << file << "': " << std::strerror(e)
+                  << "; nothing was created\n";
+        return kFailed;
+    }
+    ::unlink(tmp.c_str());
+    return kOk;
+}
+
+std::string rolePassword(const std::string& option, bool demo)
+{
+    if (!option.empty()) return option;
+    if (const char* env = std::getenv("VELTO_ROLE_PASSWORD"); env && *env) return env;
+    return demo ? kDemoRolePassword : "";
+}
+
+struct ParamValue {
+    std::string name, type, value;
+};
+
+ParamValue parseParam(const std::string& spec)
+{
+    size_t eq = spec.find('=');
+    size_t colon = eq == std::string::npos ? eq : spec.find(':', eq);
+    if (eq == std::string::npos || eq == 0)
+        throw UsageError{"bad --param '" + spec + "': expected NAME=TYPE:VALUE"};
+    ParamValue p{spec.substr(0, eq), "", ""};
+    if (colon == std::string::npos) {
+        p.type = spec.substr(eq + 1);
+        if (p.type != "null") throw UsageError{"bad --param '" + spec + "': expected NAME=TYPE:VALUE"};
+        return p;
+    }
+    p.type = spec.substr(eq + 1, colon - eq - 1);
+    p.value = spec.substr(colon + 1);
+    static const char* types[] = {"num", "int", "text", "date", "datetime", "null"};
+    bool known = false;
+    for (const char* t : types) known = known || p.type == t;
+    if (!known) throw UsageError{"bad --param '" + spec + "': unknown type '" + p.type + "'"};
+    // Check the value now, so that a bad one stops the command before it touches the file.
+    if (p.type == "num") {
+        char* end = nullptr;
+        std::strtod(p.value.c_str(), &end);
+        if (p.value.empty() || *end) throw UsageError{"bad number in --param '" + spec + "'"};
+    } else if (p.type == "int") {
+        char* end = nullptr;
+        std::strtoll(p.value.c_str(), &end, 10);
+        if (p.value.empty() || *end) throw UsageError{"bad integer in --param '" + spec + "'"};
+    } else if (p.type == "date" || p.type == "datetime") {
+        auto d = vdb::parseDate(p.value);
+        bool hasTime = p.value.find(':') != std::string::npos;
+        if (!d || hasTime != (p.type == "datetime"))
+            throw UsageError{"bad " + p.type + " in --param '" + spec + "' (dd/mm/yyyy" +
+                             (p.type == "datetime" ? " hh:mm:ss)" : ")")};
+    }
+    return p;
+}
+
+void bindParams(vdb::Query& q, const std::vector<ParamValue>& params)
+{
+    for (const auto& p : params) {
+        vdb::Param* param = q.findParam(p.name);
+        if (!param) continue;  // another statement of the script uses it
+        if (p.type == "num") param->setAsFloat(std::strtod(p.value.c_str(), nullptr));
+        else if (p.type == "int") param->setAsInteger(std::strtoll(p.value.c_str(), nullptr, 10));
+        else if (p.type == "text") param->setAsString(p.value);
+        else if (p.type == "date") param->setAsDate(*vdb::parseDate(p.value));
+        else if (p.type == "datetime") param->setAsDateTime(*vdb::parseDate(p.value));
+        else param->clear();
+    }
+}
+
+bool returnsRows(const std::string& sql)
+{
+    size_t i = 0;
+    while (i < sql.size()) {
+        if (std::isspace(static_cast<unsigned char>(sql[i]))) {
+            ++i;
+        } else if (sql.compare(i, 2, "--") == 0) {
+            i = sql.find('\n', i);
+            if (i == std::string::npos) return false;
+        } else if (sql.compare(i, 2, "/*") == 0) {
+            i = sql.find("*/", i);
+            if (i == std::string::npos) return false;
+            i += 2;
+        } else {
+            break;
+        }
+    }
+    std::string word;
+    while (i < sql.size() && std::isalpha(static_cast<unsigned char>(sql[i])))
+        word += static_cast<char>(std::toupper(static_cast<unsigned char>(sql[i++])));
+    return word == "SELECT" || word == "WITH";
+}
+
+// Statements of a script: separated by lines holding only "/".
+std::vector<std::string> splitScript(const std::string& text)
+{
+    std::vector<std::string> out;
+    std::istringstream in(text);
+    std::string line, cur;
+    auto push = [&] {
+        if (cur.find_first_not_of(" \t\r\n") != std::string::npos) out.push_back(cur);
+        cur.clear();
+    };
+    while (std::getline(in, line)) {
+        if (!line.empty() && line.back() == '\r') line.pop_back();
+        std::string t = line;
+        t.erase(0, t.find_first_not_of(" \t"));
+        t.erase(t.find_last_not_of(" \t") + 1);
+        if (t == "/") {
+            push();
+            continue;
+        }
+        cur += (cur.empty() ? "" : "\n") + line;
+    }
+    push();
+    return out;
+}
+
+int runSql(const std::string& file, const std::vector<std::string>& statements,
+           const std::string& user, const std::vector<ParamValue>& params)
+{
+    vdb::Database database("VeltoDbTool");
+    database.setParams({"DATABASE NAME=" + file, "USER NAME=" + user});
+    sqlite3* raw = nullptr;
+    try {
+        database.open();
+        raw = reinterpret_cast<vdb::Connection*>(database.handle())->raw();
+    } catch (const std::exception& e) {
+        std::cerr << "velto-db: " << e.what() << "\n";
+        return kFailed;
+    }
+    // The whole command is one unit: a failing statement undoes the ones before it.
+    if (sqlite3_exec(raw, "SAVEPOINT velto_db_sql", nullptr, nullptr, nullptr) != SQLITE_OK) {
+        std::cerr << "velto-db: " << sqlite3_errmsg(raw) << "\n";
+        return kFailed;
+    }
+    std::ostringstream out;
+    size_t n = 0;
+    try {
+        for (const auto& sql : statements) {
+            ++n;
+            vdb::Query q("VeltoDbTool");
+            q.setSqlText(sql);
+            bindParams(q, params);
+            if (returnsRows(sql)) {
+                q.open();
+                if (n > 1 && !out.str().empty()) out << "\n";
+                velto::tool::writeCsv(q, out);
+                q.close();
+            } else {
+                q.execSql();
+            }
+        }
+    } catch (const std::exception& e) {
+        sqlite3_exec(raw, "ROLLBACK TO velto_db_sql; RELEASE velto_db_sql", nullptr, nullptr,
+                     nullptr);
+        std::cout << out.str();
+        if (statements.size() > 1) std::cerr << "velto-db: statement " << n << ": ";
+        else std::cerr << "velto-db: ";
+        std::cerr << e.what() << "\n";
+        return kFailed;
+    }
+    if (sqlite3_exec(raw, "RELEASE velto_db_sql", nullptr, nullptr, nullptr) != SQLITE_OK) {
+        std::cerr << "velto-db: " << sqlite3_errmsg(raw) << "\n";
+        sqlite3_exec(raw, "ROLLBACK", nullptr, nullptr, nullptr);
+        return kFailed;
+    }
+    std::cout << out.str();
+    return kOk;
+}
+
+int run(std::vector<std::string> args)
+{
+    if (args.empty()) throw UsageError{"no command given"};
+    std::string cmd = args[0];
+    args.erase(args.begin());
+    if (cmd == "version") {
+        if (!args.empty()) throw UsageError{"version takes no arguments"};
+        std::cout << velto_db_version() << "\n";
+        return kOk;
+    }
+    if (cmd == "help" || cmd == "--help" || cmd == "-h") {
+        usage(std::cout);
+        return kOk;
+    }
+    if (cmd != "create" && cmd != "demo" && cmd != "sql")
+        throw UsageError{"unknown command '" + cmd + "'"};
+    if (args.empty() || args[0].rfind("--", 0) == 0) throw UsageError{cmd + ": FILE is missing"};
+    std::string file = args[0];
+    std::string user = "VELTO", script, statement, rolePw;
+    long long titles = 2000, seed = 1;
+    bool hasStatement = false;
+    std::vector<ParamValue> params;
+    for (size_t i = 1; i < args.size(); ++i) {
+        const std::string& a = args[i];
+        auto value = [&]() -> const std::string& {
+            if (i + 1 >= args.size()) throw UsageError{a + " needs a value"};
+            return args[++i];
+        };
+        if (cmd == "demo" && a == "--titles") {
+            if (!parseInt(value(), 1, 10000000, titles))
+                throw UsageError{"--titles must be a whole number from 1 to 10000000"};
+        } else if (cmd == "demo" && a == "--seed") {
+            if (!parseInt(value(), 0, 999999999999999999LL, seed))
+                throw UsageError{"--seed must be a whole number"};
+        } else if ((cmd == "demo" || cmd == "create") && a == "--role-password") {
+            rolePw = value();
+            if (rolePw.empty()) throw UsageError{"--role-password must not be empty"};
+        } else if (cmd == "sql" && a == "--user") {
+            user = value();
+            if (user.empty()) throw UsageError{"--user must not be empty"};
+        } else if (cmd == "sql" && a == "--script") {
+            script = value();
+        } else if (cmd == "sql" && a == "--param") {
+            params.push_back(parseParam(value()));
+        } else if (cmd == "sql" && a.rfind("--", 0) != 0 && !hasStatement) {
+            statement = a;
+            hasStatement = true;
+        } else {
+            throw UsageError{"unexpected argument '" + a + "'"};
+        }
+    }
+    if (cmd == "create" || cmd == "demo") {
+        velto::DemoOptions o;
+        o.titles = titles;
+        o.seed = static_cast<uint64_t>(seed);
+        o.rolePassword = rolePassword(rolePw, cmd == "demo");
+        if (titles >= 20000) {
+            o.progress = [](int64_t done, int64_t total) {
+                std::cerr << "\rvelto-db: generating titles " << done << "/" << total << std::flush;
+            };
+        }
+        return buildDatabase(file, cmd == "demo", o);
+    }
+    if (hasStatement == !script.empty())
+        throw UsageError{"sql: give either one STATEMENT or --script SCRIPT"};
+    std::vector<std::string> statements;
+    if (!script.empty()) {
+        std::ifstream in(script, std::ios::binary);
+        if (!in) {
+            std::cerr << "velto-db: cannot read script '" << script << "'\n";
+            return kFailed;
+        }
+        std::stringstream ss;
+        ss << in.rdbuf();
+        statements = splitScript(ss.str());
+        if (statements.empty()) {
+            std::cerr << "velto-db: script '" << script << "' holds no statement\n";
+            return kFailed;
+        }
+    } else {
+        statements.push_back(statement);
+    }
+    return runSql(file, statements, user, params);
+}
+
+}  // namespace
+
+int main(int argc, char** argv)
+{
+    try {
+        return run(std::vector<std::string>(argv + 1, argv + argc));
+    } catch (const UsageError& e) {
+        std::cerr << "velto-db: " << e.message << "\n";
+        usage(std::cerr);
+        return kUsage;
+    } catch (const std::exception& e) {
+        std::cerr << "velto-db: " << e.what() << "\n";
+        return kFailed;
+    }
+}

@@ -1,0 +1,48 @@
+#pragma once
+// The library's error dialog and application exception handler: a database failure is
+// turned into a readable message by the database and shown in a borderless dialog; the
+// user can copy the message shown and the raw technical text.
+#include <QDialog>
+#include <exception>
+#include <functional>
+#include <string>
+
+namespace Ui {
+class TF_Erro;
+}
+class QMenu;
+class QAction;
+
+class TF_Erro : public QDialog {
+    Q_OBJECT
+public:
+    explicit TF_Erro(QWidget* parent = nullptr);
+    ~TF_Erro() override;
+
+    // The application exception handler: only the message text of E is used.
+    void Translate(QObject* Sender, const std::string& mensagem);
+    void Translate(QObject* Sender, std::exception_ptr E);
+
+    // The accounting branch: a message containing "CTB_ONLINE" is handed here instead of
+    // the dialog. Until it is set, such a failure shows nothing.
+    std::function<void(const std::string&)> tratarContabilizacao;
+
+    const std::string& mensagemTecnica() const { return sMensagemTecnica; }
+    QString textoExibido() const;
+
+public slots:
+    void SpeedButton1Click();
+    void Copiarinformaestcnicas1Click();
+
+private:
+    void showMemoMenu(const QPoint& pos);
+
+    Ui::TF_Erro* ui;
+    QMenu* PopupMenu1;
+    QAction* Copiarinformaestcnicas1;
+    QAction* Fechar1;
+    std::string sMensagemTecnica;
+};
+
+// The library-wide instance (created at load, freed by LibExit).
+extern TF_Erro* F_Erro;

@@ -1,0 +1,31 @@
+#pragma once
+// Loads the receivables plug-in with dlopen and calls its exports as the ERP's shell does.
+#include <QString>
+
+struct velto_db_handle;
+
+class PluginLoader {
+public:
+    ~PluginLoader();
+    // Loads the library; false with error() on failure (missing file, missing export).
+    bool load(const QString& path);
+    bool loaded() const { return m_lib != nullptr; }
+    void unload();  // calls nothing; the caller runs LibExit first
+
+    // Each returns false with error() holding the plug-in's message when it reports one.
+    bool dbSync(velto_db_handle* handle);
+    bool showReport(bool modal);
+    bool libExit();
+
+    QString error() const { return m_error; }
+
+private:
+    bool takeError();
+
+    void* m_lib = nullptr;
+    void (*m_dbSync)(void*, void*, void*) = nullptr;
+    void (*m_showReport)(void*, unsigned int) = nullptr;
+    void (*m_libExit)() = nullptr;
+    const char* (*m_lastError)() = nullptr;
+    QString m_error;
+};

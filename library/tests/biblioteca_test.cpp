@@ -1,0 +1,142 @@
+// Showing the report window: the server-clock check of the modal show, the modeless show,
+// and the data module's handlers.
+#include <gtest/gtest.h>
+
+#include <QDialog>
+#include <QPointer>
+#include <QTimer>
+
+#include "biblioteca.h"
+#include "datamodule_library.h"
+#include "db/date_time.h"
+#include "db_fixture.h"
+#include "message_dialog.h"
+
+namespace {
+
+// A form that closes itself as soon as it shows modally, and remembers that it showed.
+class FormularioTeste : public QDialog {
+public:
+    explicit FormularioTeste(bool* mostrado) : m_mostrado(mostrado) {}
+    int exec() override
+    {
+        *m_mostrado = true;
+        QTimer::singleShot(0, this, [this] { reject(); });
+        return QDialog::exec();
+    }
+
+private:
+    bool* m_mostrado;
+};
+
+struct RelogioCase {
+    const char* name;
+    double diferencaMinutos;  // server minus local
+    bool modal;
+    bool mostra;
+};
+
+class MostraFormularioTest : public ::testing::TestWithParam<RelogioCase> {
+protected:
+    void TearDown() override
+    {
+        defineRelogios({}, {});
+        vui::setMessageResponder({});
+    }
+};
+
+TEST_P(MostraFormularioTest, ComparesTheClocksOnlyWhenModal)
+{
+    const RelogioCase& c = GetParam();
+    const double local = vdb::encodeDateTime(2026, 12, 15, 10, 0, 0);
+    defineRelogios([=] { return local; }, [=] { return local + c.diferencaMinutos / 1440.0; });
+    QStringList avisos;
+    vui::setMessageResponder([&](const vui::ShownMessage& m) {
+        avisos << m.text;
+        return vui::DlgResult::Ok;
+    });
+    bool mostrado = false;
+    QPointer<FormularioTeste> form = new FormularioTeste(&mostrado);
+    MostraFormulario(form, c.modal);
+    if (c.modal) {
+        EXPECT_EQ(mostrado, c.mostra);
+        EXPECT_TRUE(form.isNull()) << "a modal form is freed in either branch";
+        if (c.mostra)
+            EXPECT_TRUE(avisos.isEmpty());
+        else
+            EXPECT_EQ(avisos, QStringList{QString::fromUtf8(
+                                  "Data/hora do servidor é muito diferente do computador local.")});
+    } else {
+        ASSERT_FALSE(form.isNull()) << "a modeless form stays alive";
+        EXPECT_TRUE(form->isVisible());
+        EXPECT_TRUE(avisos.isEmpty());
+        delete form.data();
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Clocks, MostraFormularioTest,
+    ::testing::Values(RelogioCase{"Same", 0, true, true},
+                      RelogioCase{"ServerExactlyThreeHoursAhead", 180, true, true},
+                      RelogioCase{"ServerExactlyThreeHoursBehind", -180, true, true},
+                      RelogioCase{"ServerThreeHoursOneMinuteAhead", 181, true, false},
+                      RelogioCase{"ServerThreeHoursOneMinuteBehind", -181, true, false},
+                      RelogioCase{"ModelessIgnoresADayApart", 1440, false, true}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST(MostraRelatorio, WithoutTheReportModuleItIsAClearError)
+{
+    registraFormularioRelatorio({});
+    try {
+        MostraRelatorio(true);
+        FAIL() << "no error";
+    } catch (const std::exception& e) {
+        EXPECT_NE(std::string(e.what()).find("não está disponível"), std::string::npos);
+    }
+}
+
+TEST(DataModule, AfterConnectSetsTheDefaultCompany)
+{
+    TempDatabase db;
+    for (int c : {1, 2, 4}) {
+        db.exec("INSERT INTO VELTO_FIS.EMPRESA (CODIGO_EMPRESA, RAZAO_SOCIAL) VALUES (" +
+                std::to_string(c) + ", 'E')");
+        db.exec("INSERT INTO VELTO.EMPRESA_USUARIO (USUARIO, CODIGO_EMPRESA) VALUES ('VELTO', " +
+                std::to_string(c) + ")");
+    }
+    TDataModule_Library dm;
+    dm.Database1.setParams({"DATABASE NAME=" + db.file(), "USER NAME=VELTO", "DEFAULT COMPANY=4"});
+    dm.Database1.open();  // its own connection: the after-connect handler runs
+    vdb::Query q("Data_Base");
+    q.setSqlText("select VELTO.PKG_VELTO.Get_Empresa EMPRESA from dual");
+    q.open();
+    EXPECT_EQ(q.fieldByName("EMPRESA").asInteger(), 4);
+    q.close();
+    dm.SetEmpresa(2);
+    q.open();
+    EXPECT_EQ(q.fieldByName("EMPRESA").asInteger(), 2);
+    q.close();
+    dm.Database1.close();
+}
+
+TEST(DataModule, DefaultCompanyIsOneWhenTheParameterIsNotANumber)
+{
+    TempDatabase db;
+    for (int c : {1, 2, 4}) {
+        db.exec("INSERT INTO VELTO_FIS.EMPRESA (CODIGO_EMPRESA, RAZAO_SOCIAL) VALUES (" +
+                std::to_string(c) + ", 'E')");
+        db.exec("INSERT INTO VELTO.EMPRESA_USUARIO (USUARIO, CODIGO_EMPRESA) VALUES ('VELTO', " +
+                std::to_string(c) + ")");
+    }
+    TDataModule_Library dm;
+    dm.Database1.setParams({"DATABASE NAME=" + db.file(), "USER NAME=VELTO", "DEFAULT COMPANY=abc"});
+    dm.Database1.open();
+    vdb::Query q("Data_Base");
+    q.setSqlText("select VELTO.PKG_VELTO.Get_Empresa EMPRESA from dual");
+    q.open();
+    EXPECT_EQ(q.fieldByName("EMPRESA").asInteger(), 1);
+    q.close();
+    dm.Database1.close();
+}
+
+}  // namespace

@@ -1,0 +1,58 @@
+# COUNT(DISTINCT x) OVER (...) and the other analytic functions the report uses.
+CREATE TABLE T (CHAVE NUMBER, GRUPO NUMBER, INDICE NUMBER, VALOR NUMBER)
+/
+INSERT INTO T VALUES (1, 1, 1, 10)
+/
+INSERT INTO T VALUES (2, 1, 1, 20)
+/
+INSERT INTO T VALUES (3, 1, 2, 30)
+/
+INSERT INTO T VALUES (4, 2, 1.0, 40)
+/
+INSERT INTO T VALUES (5, 2, NULL, 50)
+/
+# name: over the whole result
+SELECT CHAVE, Count(distinct T.INDICE) over() qtd_indices FROM T ORDER BY CHAVE
+=>
+1 | 2
+2 | 2
+3 | 2
+4 | 2
+5 | 2
+/
+# name: per partition, NULL not counted
+SELECT CHAVE, COUNT(DISTINCT INDICE) OVER (PARTITION BY GRUPO) Q FROM T ORDER BY CHAVE
+=>
+1 | 2
+2 | 2
+3 | 2
+4 | 1
+5 | 1
+/
+# name: with a moving frame
+SELECT CHAVE, COUNT(DISTINCT INDICE) OVER (ORDER BY CHAVE ROWS BETWEEN 1 PRECEDING AND CURRENT ROW) Q FROM T ORDER BY CHAVE
+=>
+1 | 1
+2 | 1
+3 | 2
+4 | 2
+5 | 1
+/
+# name: per-title deduplication with ROW_NUMBER
+SELECT CHAVE, DECODE( ROW_NUMBER() OVER(PARTITION BY GRUPO ORDER BY CHAVE), 1, VALOR, 0) V FROM T ORDER BY CHAVE
+=>
+1 | 10
+2 | 0
+3 | 0
+4 | 40
+5 | 0
+/
+# name: running sum with unbounded preceding
+SELECT CHAVE, SUM(VALOR) OVER (PARTITION BY GRUPO ORDER BY CHAVE ROWS UNBOUNDED PRECEDING) ACUMULADO FROM T ORDER BY CHAVE
+=>
+1 | 10
+2 | 30
+3 | 60
+4 | 40
+5 | 90
+/

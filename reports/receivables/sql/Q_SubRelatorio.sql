@@ -1,0 +1,9 @@
+Select I.Codigo_Indice ||' - '|| I.Descricao Indice,
+      MI.Data,
+      MI.Valor
+ From Velto_Fin.Indice I,
+      Velto_Fin.Movimento_Indice MI
+where I.Codigo_indice in ( Select Numero From Velto.Clausula_in where chave = 1)
+  and I.codigo_indice <> 1
+  and MI.Codigo_Indice = I.Codigo_indice
+  and MI.Data          = :Data
