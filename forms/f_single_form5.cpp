@@ -11,44 +11,11 @@
 #include <QTextEdit>
 #include <QToolButton>
 
+#include "form_keys.h"
 #include "tool_glyphs.h"
 #include "ui/data_grid.h"
 #include "ui/event_dispatch.h"
 #include "ui_f_single_form5.h"
-
-namespace {
-
-// The character a key press types, as the form's key preview sees it: Enter is '\r'
-// (Ctrl+Enter '\n'), Backspace 8, otherwise the printable text. Keys that type nothing
-// (arrows, function keys, Alt combinations, Tab and Esc, which navigate or close) give
-// QChar().
-QChar typedChar(const QKeyEvent* e)
-{
-    const auto mods = e->modifiers();
-    if (mods & (Qt::AltModifier | Qt::MetaModifier))
-        return QChar();
-    switch (e->key()) {
-    case Qt::Key_Return:
-    case Qt::Key_Enter:
-        return QChar(mods & Qt::ControlModifier ? 10 : 13);
-    case Qt::Key_Backspace:
-        return QChar(8);
-    case Qt::Key_Tab:
-    case Qt::Key_Backtab:
-    case Qt::Key_Escape:
-        return QChar();
-    default:
-        break;
-    }
-    if (mods & Qt::ControlModifier)
-        return QChar();
-    const QString text = e->text();
-    if (text.size() == 1 && text.at(0).isPrint())
-        return text.at(0);
-    return QChar();
-}
-
-}  // namespace
 
 TF_Single_Form5::TF_Single_Form5(QWidget* parent) : TF_Single_Form5(parent, DeferCreate{})
 {

@@ -73,6 +73,75 @@ void drawChart(QPainter& p)
     p.drawRect(QRectF(11.5, 6.5, 2.5, 8));
 }
 
+void drawExport(QPainter& p)
+{
+    p.setBrush(kPaper);
+    p.drawRect(QRectF(1.5, 1.5, 9, 13));
+    for (double y : {4.5, 7.0})
+        p.drawLine(QPointF(3.5, y), QPointF(8.5, y));
+    p.setBrush(kAccent);
+    QPainterPath arrow;
+    arrow.moveTo(6, 9.5);
+    arrow.lineTo(11, 9.5);
+    arrow.lineTo(11, 7.5);
+    arrow.lineTo(15, 11);
+    arrow.lineTo(11, 14.5);
+    arrow.lineTo(11, 12.5);
+    arrow.lineTo(6, 12.5);
+    arrow.closeSubpath();
+    p.drawPath(arrow);
+}
+
+void drawMail(QPainter& p)
+{
+    p.setBrush(kPaper);
+    p.drawRect(QRectF(1.5, 3.5, 13, 9));
+    p.drawLine(QPointF(1.5, 3.5), QPointF(8, 9));
+    p.drawLine(QPointF(14.5, 3.5), QPointF(8, 9));
+    p.setBrush(kAccent);
+    p.drawEllipse(QRectF(10.5, 9.5, 4, 4));
+}
+
+void drawFolder(QPainter& p)
+{
+    p.setBrush(kAccent);
+    QPainterPath back;
+    back.moveTo(1.5, 13.5);
+    back.lineTo(1.5, 3.5);
+    back.lineTo(5.5, 3.5);
+    back.lineTo(7, 5);
+    back.lineTo(12.5, 5);
+    back.lineTo(12.5, 13.5);
+    back.closeSubpath();
+    p.drawPath(back);
+    p.setBrush(kPaper);
+    QPainterPath front;
+    front.moveTo(1.5, 13.5);
+    front.lineTo(4, 7.5);
+    front.lineTo(15, 7.5);
+    front.lineTo(12.5, 13.5);
+    front.closeSubpath();
+    p.drawPath(front);
+}
+
+// A triangle pointing left (dir -1) or right (dir 1), with a bar at its tip when `bar`.
+void drawPaging(QPainter& p, int dir, bool bar)
+{
+    p.setBrush(kAccent);
+    QPainterPath tri;
+    const double tip = dir < 0 ? 4.5 : 11.5;
+    const double base = dir < 0 ? 12 : 4;
+    tri.moveTo(tip, 8);
+    tri.lineTo(base, 2.5);
+    tri.lineTo(base, 13.5);
+    tri.closeSubpath();
+    p.drawPath(tri);
+    if (bar) {
+        const double x = dir < 0 ? 2.5 : 13.5;
+        p.drawLine(QPointF(x, 2.5), QPointF(x, 13.5));
+    }
+}
+
 }  // namespace
 
 QPixmap toolGlyphPixmap(ToolGlyph glyph, int size)
@@ -102,6 +171,27 @@ QPixmap toolGlyphPixmap(ToolGlyph glyph, int size)
         break;
     case ToolGlyph::Chart:
         drawChart(p);
+        break;
+    case ToolGlyph::Export:
+        drawExport(p);
+        break;
+    case ToolGlyph::Mail:
+        drawMail(p);
+        break;
+    case ToolGlyph::Folder:
+        drawFolder(p);
+        break;
+    case ToolGlyph::FirstPage:
+        drawPaging(p, -1, true);
+        break;
+    case ToolGlyph::PriorPage:
+        drawPaging(p, -1, false);
+        break;
+    case ToolGlyph::NextPage:
+        drawPaging(p, 1, false);
+        break;
+    case ToolGlyph::LastPage:
+        drawPaging(p, 1, true);
         break;
     }
     return pm;

@@ -9,6 +9,13 @@ enum class ToolGlyph {
     Details,  // a sheet with lines and a magnified corner
     Print,    // a printer with a sheet coming out
     Chart,    // bars over an axis
+    Export,   // a sheet with an arrow leaving it
+    Mail,     // an envelope
+    Folder,   // an open folder
+    FirstPage,  // a bar with a triangle pointing at it, leftwards
+    PriorPage,  // a triangle pointing left
+    NextPage,   // a triangle pointing right
+    LastPage,   // a triangle pointing at a bar, rightwards
 };
 
 // The glyph as an icon with pixmaps at 12, 16, 24 and 32 pixels.

@@ -13,6 +13,7 @@
 #include <QPdfWriter>
 #include <QTemporaryDir>
 #include <cstdio>
+#include <ctime>
 #include <fstream>
 #include <string>
 
@@ -191,6 +192,14 @@ int bareLoop(const QString& file, DataPipeline& data)
     return pages;
 }
 
+// CPU time of this process: the machine may be shared, so both clocks are printed.
+double cpuMs()
+{
+    timespec ts{};
+    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &ts);
+    return ts.tv_sec * 1e3 + ts.tv_nsec / 1e6;
+}
+
 long peakMemoryKb()
 {
     std::ifstream in("/proc/self/status");
@@ -214,17 +223,22 @@ int main(int argc, char** argv)
 
     QElapsedTimer t;
     t.start();
+    const double bareCpu0 = cpuMs();
     const int barePages = bareLoop(dir.filePath("bare.pdf"), *data);
     const double bareMs = t.nsecsElapsed() / 1e6;
+    const double bareCpuMs = cpuMs() - bareCpu0;
 
     Report report(QStringLiteral("bench"));
     buildDesign(report, *data);
     data->setCloseOnReportEnd(false);
     t.restart();
+    const double cpu0 = cpuMs();
     auto doc = report.produce();
     const double layoutMs = t.nsecsElapsed() / 1e6;
+    const double layoutCpuMs = cpuMs() - cpu0;
     doc->writePdf(dir.filePath("engine.pdf"));
     const double engineMs = t.nsecsElapsed() / 1e6;
+    const double engineCpuMs = cpuMs() - cpu0;
     const int pages = doc->pageCount();
     doc.reset();
 
@@ -234,21 +248,24 @@ int main(int argc, char** argv)
     viewer.show();
     QApplication::processEvents();
     t.restart();
+    const double viewerCpu0 = cpuMs();
     viewer.produce();
     viewer.viewport()->repaint();
     const double viewerMs = t.nsecsElapsed() / 1e6;
+    const double viewerCpuMs = cpuMs() - viewerCpu0;
     const bool onlyFirstPainted = viewer.paintedPages() == std::set<int>{0};
 
     const long peakKb = peakMemoryKb();
     const double ratio = engineMs / bareMs;
     std::printf("rows %d, columns %d, engine pages %d (bare loop %d)\n", kRows, kColumns, pages,
                 barePages);
-    std::printf("bare loop to PDF:         %8.1f ms\n", bareMs);
-    std::printf("engine layout:            %8.1f ms\n", layoutMs);
-    std::printf("engine layout + PDF:      %8.1f ms  ratio %.2f (target <= 2.00)\n", engineMs,
-                ratio);
-    std::printf("viewer shows page 1:      %8.1f ms  (target < 1000 ms)%s\n", viewerMs,
-                onlyFirstPainted ? "" : "  [painted more than page 1]");
+    std::printf("                            wall ms    cpu ms\n");
+    std::printf("bare loop to PDF:         %9.1f %9.1f\n", bareMs, bareCpuMs);
+    std::printf("engine layout:            %9.1f %9.1f\n", layoutMs, layoutCpuMs);
+    std::printf("engine layout + PDF:      %9.1f %9.1f  ratio %.2f (target <= 2.00)\n",
+                engineMs, engineCpuMs, ratio);
+    std::printf("viewer shows page 1:      %9.1f %9.1f  (target < 1000 ms)%s\n", viewerMs,
+                viewerCpuMs, onlyFirstPainted ? "" : "  [painted more than page 1]");
     std::printf("peak memory (VmHWM):      %8.1f MB  (target < 300 MB)\n", peakKb / 1024.0);
     const bool ok = ratio <= 2.0 && viewerMs < 1000 && peakKb > 0 && peakKb < 300 * 1024 &&
                     onlyFirstPainted;

@@ -2,7 +2,10 @@
 // and the data module's handlers.
 #include <gtest/gtest.h>
 
+#include <QCoreApplication>
 #include <QDialog>
+#include <QDir>
+#include <QFile>
 #include <QPointer>
 #include <QTimer>
 
@@ -10,6 +13,7 @@
 #include "datamodule_library.h"
 #include "db/date_time.h"
 #include "db_fixture.h"
+#include "localizer.h"
 #include "message_dialog.h"
 
 namespace {
@@ -137,6 +141,33 @@ TEST(DataModule, DefaultCompanyIsOneWhenTheParameterIsNotANumber)
     EXPECT_EQ(q.fieldByName("EMPRESA").asInteger(), 1);
     q.close();
     dm.Database1.close();
+}
+
+}  // namespace
+
+namespace {
+
+TEST(DataModule, LoadsTheTranslationFileBesideTheExecutable)
+{
+    const QString pasta = QDir::tempPath() + "/velto-loc-" + QString::number(QCoreApplication::applicationPid());
+    QDir().mkpath(pasta);
+    TDataModule_Library::definePastaExecutavel(pasta);
+    {
+        TDataModule_Library semArquivo;
+        EXPECT_FALSE(semArquivo.cxLocalizer->active());
+    }
+    QFile f(pasta + "/traducaodevexpress.ini");
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write("[English]\nCancel=Cancel\n[Portuguese]\nCancel=Cancelar\n");
+    f.close();
+    {
+        TDataModule_Library comArquivo;
+        EXPECT_TRUE(comArquivo.cxLocalizer->active());
+        EXPECT_EQ(comArquivo.cxLocalizer->languageIndex(), 1);  // the second language of the file
+        EXPECT_EQ(QCoreApplication::translate("QPlatformTheme", "Cancel"), "Cancelar");
+    }
+    TDataModule_Library::definePastaExecutavel({});
+    QDir(pasta).removeRecursively();
 }
 
 }  // namespace

@@ -29,8 +29,9 @@ namespace lookup_test {
 //   4 josé pereira         são josé    0
 //   5 BETA COMERCIO        RIO         0
 //   6 ACME INDUSTRIA       (null)      1
-// and "VELTO_FIN.BANCO" (CODIGO_BANCO, NOME) with 3 rows, one of them inactive in a
-// second table "VELTO_FIN.ESPECIE" (CODIGO_ESPECIE, DESCRICAO, ATIVO) with 4 rows.
+// "VELTO_FIN.BANCO" (CODIGO_BANCO, NOME): 1 BANCO UM, 2 BANCO DOIS, 3 CAIXA; and
+// "VELTO_FIN.ESPECIE" (CODIGO_ESPECIE, DESCRICAO, ATIVO): 10 DUPLICATA 1, 20 BOLETO 1,
+// 30 CHEQUE 0, 40 CARTEIRA 1.
 class LookupTest : public ::testing::Test {
 protected:
     void SetUp() override;

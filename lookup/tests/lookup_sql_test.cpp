@@ -15,6 +15,7 @@ struct PredicadoCase {
     const char* valor;
     const char* esperado;
 };
+void PrintTo(const PredicadoCase& c, std::ostream* os) { *os << c.name; }
 
 class PredicadoTest : public ::testing::TestWithParam<PredicadoCase> {};
 
@@ -70,6 +71,7 @@ struct LinhaWhereCase {
     const char* valor;
     const char* esperado;
 };
+void PrintTo(const LinhaWhereCase& c, std::ostream* os) { *os << c.name; }
 
 class LinhaWhereTest : public ::testing::TestWithParam<LinhaWhereCase> {};
 
@@ -146,6 +148,7 @@ struct OrdenaCase {
     const char* campo;
     const char* esperado;
 };
+void PrintTo(const OrdenaCase& c, std::ostream* os) { *os << c.name; }
 
 class OrdenaTextoTest : public ::testing::TestWithParam<OrdenaCase> {};
 

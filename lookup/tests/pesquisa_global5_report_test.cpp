@@ -327,6 +327,7 @@ struct FalhaCase {
     bool multipla;
     const char* nomeCampoAtivo;
 };
+void PrintTo(const FalhaCase& c, std::ostream* os) { *os << c.name; }
 
 class PesquisaGlobal5ReportFailureTest : public PesquisaGlobal5ReportTest,
                                          public ::testing::WithParamInterface<FalhaCase> {};

@@ -201,6 +201,7 @@ struct FechamentoCase {
     std::function<void(TF_PesquisaGlobal5&)> acao;
     bool valor;  // true: the current row's value comes back
 };
+void PrintTo(const FechamentoCase& c, std::ostream* os) { *os << c.name; }
 
 class PesquisaGlobal5CloseTest : public PesquisaGlobal5Test,
                                  public ::testing::WithParamInterface<FechamentoCase> {};
@@ -364,6 +365,7 @@ struct PreselecaoCase {
     const char* campo;
     const char* comparacao;
 };
+void PrintTo(const PreselecaoCase& c, std::ostream* os) { *os << c.name; }
 
 class PesquisaGlobal5PreselectTest : public PesquisaGlobal5Test,
                                      public ::testing::WithParamInterface<PreselecaoCase> {};

@@ -70,6 +70,7 @@ struct ModoCase {
     const char* texto;
     QStringList codigos;
 };
+void PrintTo(const ModoCase& c, std::ostream* os) { *os << c.name; }
 
 class PesquisaGlobalModeTest : public PesquisaGlobalTest,
                                public ::testing::WithParamInterface<ModoCase> {};

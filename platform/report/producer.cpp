@@ -239,7 +239,12 @@ void Producer::generateElement(Element& e, ItemList& out, double dx, double dy, 
     case ElementKind::DBCalc:
     case ElementKind::SystemVar: {
         TextItem t;
-        t.font = m_doc->fontIndex(e.font());
+        auto cached = m_fontCache.find(&e);
+        if (cached == m_fontCache.end() || !(cached->second.first == e.font())) {
+            const uint16_t idx = m_doc->fontIndex(e.font());
+            cached = m_fontCache.insert_or_assign(&e, std::make_pair(e.font(), idx)).first;
+        }
+        t.font = cached->second.second;
         t.align = e.alignment();
         t.color = e.color().rgba();
         if (e.kind() == ElementKind::SystemVar) {

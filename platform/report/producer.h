@@ -8,6 +8,7 @@
 #include <QDateTime>
 #include <memory>
 #include <optional>
+#include <unordered_map>
 #include <vector>
 
 #include "document.h"
@@ -53,6 +54,7 @@ private:
     Report& m_root;
     std::shared_ptr<Document> m_doc;
     TextMeasurer m_measure;
+    std::unordered_map<const Element*, std::pair<FontSpec, uint16_t>> m_fontCache;
     QDateTime m_now;
 
     bool m_pageOpen = false;

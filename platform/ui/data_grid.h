@@ -32,7 +32,8 @@ public:
     ~DataGrid() override;
 
     // The grid reads the query's rows in place; call refresh() after the query reopens
-    // (the grid also refreshes itself when the query is reopened through it).
+    // (the grid also refreshes itself when the query is reopened through it). The query
+    // must outlive the grid, or be detached first with setQuery(nullptr).
     void setQuery(vdb::Query* query);
     vdb::Query* query() const;
     void refresh();

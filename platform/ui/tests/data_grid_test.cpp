@@ -12,7 +12,7 @@
 #include "db/query.h"
 #include "event_dispatch.h"
 #include "grid_test_db.h"
-#include "ui_test_support.h"
+#include "test_support.h"
 #include "query_model.h"
 
 using namespace vui;

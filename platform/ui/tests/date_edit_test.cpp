@@ -7,7 +7,7 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 
-#include "ui_test_support.h"
+#include "test_support.h"
 #include "date_edit.h"
 
 using namespace vui;

@@ -6,7 +6,7 @@
 #include <stdexcept>
 
 #include "event_dispatch.h"
-#include "ui_test_support.h"
+#include "test_support.h"
 
 using namespace vui;
 

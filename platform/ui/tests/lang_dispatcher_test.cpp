@@ -8,7 +8,7 @@
 #include <QVBoxLayout>
 #include <memory>
 
-#include "ui_test_support.h"
+#include "test_support.h"
 
 using namespace vui;
 

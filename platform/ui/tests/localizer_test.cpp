@@ -4,7 +4,7 @@
 #include <QDialogButtonBox>
 #include <QPushButton>
 
-#include "ui_test_support.h"
+#include "test_support.h"
 #include "localizer.h"
 
 using namespace vui;

@@ -7,7 +7,7 @@
 #include <QTimer>
 #include <stdexcept>
 
-#include "ui_test_support.h"
+#include "test_support.h"
 
 using namespace vui;
 

@@ -73,7 +73,13 @@ TEST_P(Demo, QueriesOpen)
         for (bool ultimo : {false, true}) {
             if (ultimo) c.Q_Relatorio.last(); else c.Q_Relatorio.first();
             c.abrir_resumo_quebra();
-            EXPECT_GT(c.Q_ResumoRel.fieldByName("TOTAL_LINHAS").asInteger(), 0);
+            // a group may have no summary line (a group of write-offs by instruction, or
+            // of titles without an agent); TOTAL_LINHAS is the sum of linhas on every line
+            int64_t linhas = 0;
+            vdb::Query& r = c.Q_ResumoRel;
+            for (r.first(); !r.eof(); r.next()) linhas += r.fieldByName("linhas").asInteger();
+            for (r.first(); !r.eof(); r.next())
+                EXPECT_EQ(r.fieldByName("TOTAL_LINHAS").asInteger(), linhas);
         }
         bool abatimento = false;
         for (c.Q_Relatorio.first(); !c.Q_Relatorio.eof() && !abatimento; c.Q_Relatorio.next())

@@ -232,9 +232,10 @@ TEST_P(RegrasFixas, RestrictedTextsKeepTheUsersRegions)
 
 // Cheques ignore the cost-object and charging-species filters; an index filter other than
 // 0 and 1 and a chosen bordero remove them.
-TEST_P(RegrasFixas, ChequeFilters)
+class FiltrosCheque : public RegrasFixas {};
+
+TEST_P(FiltrosCheque, ChequeFilters)
 {
-    if (!ComCheques(GetParam())) GTEST_SKIP() << "no cheque branch";
     const int cheque = base.cheque({});
     const auto listado = [&] { return !DoTitulo(detalhe(), cheque).empty(); };
     painel.objetoCustoValor = 5;
@@ -271,6 +272,9 @@ TEST_P(RegrasFixas, PeriodByWriteOffDateListsEveryOpenItem)
 }
 
 INSTANTIATE_TEST_SUITE_P(Variantes, RegrasFixas, ::testing::ValuesIn(kVariantes),
+                         [](const auto& info) { return NomeCaso(info.param); });
+INSTANTIATE_TEST_SUITE_P(Variantes, FiltrosCheque,
+                         ::testing::Values(Variante::Cheque, Variante::ChequePermissao),
                          [](const auto& info) { return NomeCaso(info.param); });
 
 }  // namespace
