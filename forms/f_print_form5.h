@@ -25,6 +25,7 @@
 #include <QDialog>
 #include <QHash>
 #include <QString>
+#include <QStringList>
 #include <functional>
 #include <memory>
 
@@ -34,7 +35,6 @@ class QAbstractButton;
 class QFrame;
 class QPrintDialog;
 class QPrinter;
-class QStringList;
 class QToolButton;
 class QUrl;
 

@@ -14,6 +14,7 @@
 #include "event_dispatch.h"
 #include "f_erro.h"
 #include "lang_dispatcher.h"
+#include "lookup_instances.h"
 #include "message_dialog.h"
 #include "session_routines.h"
 
@@ -29,10 +30,6 @@ FabricaFormulario g_fabrica;
 QPointer<TF_Erro> g_erro;
 QPointer<TDataModule_Library> g_dataModule;
 
-// Hooks for the lookup dialogs, filled in when the lookup module is linked in.
-void (*g_criaPesquisas)(QObject*) = nullptr;
-void (*g_liberaPesquisas)() = nullptr;
-void (*g_liberaPesquisaReport)() = nullptr;
 
 }  // namespace
 
@@ -46,18 +43,12 @@ void defineRelogios(std::function<double()> local, std::function<double()> servi
 
 void registraFormularioRelatorio(FabricaFormulario fabrica) { g_fabrica = std::move(fabrica); }
 
-void registraPesquisas(void (*cria)(QObject*), void (*libera)(), void (*liberaReport)())
-{
-    g_criaPesquisas = cria;
-    g_liberaPesquisas = libera;
-    g_liberaPesquisaReport = liberaReport;
-}
 
 void CarregaBiblioteca()
 {
     if (g_estado != EstadoBiblioteca::NaoCarregada) return;
     QWidget* dono = vui::application().ensureWindow();
-    if (g_criaPesquisas) g_criaPesquisas(dono);
+    CreateLookupDialogs(dono);
     F_Erro = g_erro = new TF_Erro(dono);
     F_Erro->hide();
     DataModule_Library = g_dataModule = new TDataModule_Library(dono);
@@ -67,7 +58,7 @@ void CarregaBiblioteca()
 
 void EncerraBiblioteca()
 {
-    if (g_liberaPesquisas) g_liberaPesquisas();
+    FreeLookupDialogs();
     F_Erro = nullptr;
     delete g_erro.data();
     DataModule_Library = nullptr;
@@ -80,7 +71,9 @@ void DescarregaBiblioteca()
 {
     if (g_estado == EstadoBiblioteca::Carregada || g_estado == EstadoBiblioteca::Sincronizada)
         EncerraBiblioteca();
-    if (g_liberaPesquisaReport) g_liberaPesquisaReport();
+    // The multi-select lookup lives until here, with the owner window.
+    delete F_PesquisaGlobal5Report.data();
+    vui::application().unload();
     g_estado = EstadoBiblioteca::NaoCarregada;
 }
 

@@ -38,6 +38,3 @@ using FabricaFormulario = std::function<QWidget*(QWidget* owner)>;
 void registraFormularioRelatorio(FabricaFormulario fabrica);
 extern QWidget* F_RTituloReceberAberto;
 
-// The lookup module registers how its library-wide dialogs are created at load, freed by
-// LibExit, and (the multi-select one) freed at unload.
-void registraPesquisas(void (*cria)(QObject*), void (*libera)(), void (*liberaReport)());

@@ -8,6 +8,10 @@
 // than its rows need. Exit status 1 when a target is missed.
 //
 //   bench_queries [TITLES...]      (default: 10000 100000)
+//
+// BENCH_CACHE_PRAGMA="PRAGMA cache_size = -262144" runs that statement on every connection
+// first: with SQLite's default 2 MB page cache the routines' per-row lookups miss the cache
+// more often as the file grows, which bends the growth curve upwards.
 #include <sqlite3.h>
 #include <unistd.h>
 
@@ -67,11 +71,18 @@ std::string criarDemo(long titulos)
     return nome;
 }
 
+const char* pragmaCache()
+{
+    static const char* p = std::getenv("BENCH_CACHE_PRAGMA");
+    return p;
+}
+
 sqlite3* abrirBruta(const std::string& arquivo)
 {
     sqlite3* db = nullptr;
     if (sqlite3_open_v2(arquivo.c_str(), &db, SQLITE_OPEN_READWRITE, nullptr) != SQLITE_OK)
         falha("open " + arquivo);
+    if (pragmaCache()) sqlite3_exec(db, pragmaCache(), nullptr, nullptr, nullptr);
     vdb::registerOracleBuiltins(db, "VELTO");
     if (velto::registerRoutines(db, "VELTO") != SQLITE_OK) falha(sqlite3_errmsg(db));
     return db;
@@ -195,6 +206,7 @@ Medida medir(long titulos)
     const std::string arquivo = criarDemo(titulos);
     velto_db_handle* h = velto_db_open(arquivo.c_str(), "VELTO");
     if (!h) falha(velto_db_last_error());
+    if (pragmaCache() && velto_db_exec(h, pragmaCache()) != 0) falha(velto_db_last_error());
     {
         vdb::Database data("Data_Base");
         data.attachHandle(h);
@@ -211,6 +223,15 @@ Medida medir(long titulos)
 
         sqlite3* bruta = abrirBruta(arquivo);
         copiarClausulaIn(data, bruta);
+        if (std::getenv("BENCH_PLAN")) {
+            const vdb::Translation t = vdb::translateOracle(c.Q_Relatorio.sqlText());
+            sqlite3_stmt* plano = nullptr;
+            sqlite3_prepare_v2(bruta, ("EXPLAIN QUERY PLAN " + t.sql).c_str(), -1, &plano, nullptr);
+            while (plano && sqlite3_step(plano) == SQLITE_ROW)
+                std::printf("    plan %d %d %s\n", sqlite3_column_int(plano, 0), sqlite3_column_int(plano, 1),
+                            reinterpret_cast<const char*>(sqlite3_column_text(plano, 3)));
+            sqlite3_finalize(plano);
+        }
 
         // alternate the two, best of five each
         m.motor = m.bruto = 1e9;
@@ -316,6 +337,7 @@ int main(int argc, char** argv)
     for (int i = 1; i < argc; ++i) tamanhos.push_back(std::atol(argv[i]));
     if (tamanhos.empty()) tamanhos = {10000, 100000};
     bool ok = true;
+    std::printf("page cache: %s\n", pragmaCache() ? pragmaCache() : "SQLite default");
     std::vector<Medida> medidas;
     for (long n : tamanhos) {
         std::printf("demo database with %ld titles\n", n);

@@ -1,6 +1,7 @@
 #include "print_test_support.h"
 
 #include <QElapsedTimer>
+#include <QWidget>
 #include <QFile>
 #include <QPointer>
 #include <QProcess>
