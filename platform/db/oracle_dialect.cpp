@@ -861,7 +861,53 @@ private:
         }
         size_t next = 0;
         bool selectList = false;
+        // ORDER BY items of this level: Oracle sorts nulls last ascending and first
+        // descending, SQLite the other way round, so each item says it explicitly.
+        bool orderBy = false, itemDesc = false, itemNulls = false, itemAny = false;
+        auto endItem = [&] {
+            if (orderBy && itemAny && !itemNulls) out += itemDesc ? " NULLS FIRST" : " NULLS LAST";
+            itemDesc = itemNulls = itemAny = false;
+        };
         for (size_t i = a; i < b;) {
+            if (orderBy) {
+                const Token* t = tok(it, i);
+                const bool comma = t && t->kind == Kind::Op && t->text == ",";
+                const bool stop = t && t->kind == Kind::Word &&
+                                  (t->upper == "UNION" || t->upper == "INTERSECT" ||
+                                   t->upper == "MINUS" || t->upper == "EXCEPT" ||
+                                   t->upper == "LIMIT" || t->upper == "OFFSET" ||
+                                   t->upper == "FETCH" || t->upper == "ROWS" ||
+                                   t->upper == "RANGE" || t->upper == "FOR");
+                if (comma || stop) {
+                    // the item's own trailing spaces were already written: keep them after
+                    size_t keep = out.size();
+                    while (keep > 0 && (out[keep - 1] == ' ' || out[keep - 1] == '\n' ||
+                                        out[keep - 1] == '\t' || out[keep - 1] == '\r'))
+                        --keep;
+                    const std::string tail = out.substr(keep);
+                    out.resize(keep);
+                    endItem();
+                    out += tail;
+                    if (stop) orderBy = false;
+                } else if (t && t->kind == Kind::Word && t->upper == "DESC") {
+                    itemDesc = true;
+                } else if (t && t->kind == Kind::Word && t->upper == "ASC") {
+                    itemDesc = false;
+                } else if (t && t->kind == Kind::Word && t->upper == "NULLS") {
+                    itemNulls = true;
+                } else if (!isSpace(it, i)) {
+                    itemAny = true;
+                }
+            } else if (isWord(it, i, "BY")) {
+                size_t p = prevSig(it, i, a);
+                if (p != std::string::npos && isWord(it, p, "ORDER")) {
+                    out += tok(it, i)->text;
+                    ++i;
+                    orderBy = true;
+                    itemDesc = itemNulls = itemAny = false;
+                    continue;
+                }
+            }
             while (next < chains.size() && chains[next].start < i) ++next;
             if (next < chains.size() && chains[next].start == i) {
                 emitChain(it, chains[next], out);
@@ -903,6 +949,16 @@ private:
                 out += t.text;
                 ++i;
             }
+        }
+        if (orderBy) {
+            size_t keep = out.size();
+            while (keep > 0 && (out[keep - 1] == ' ' || out[keep - 1] == '\n' ||
+                                out[keep - 1] == '\t' || out[keep - 1] == '\r'))
+                --keep;
+            const std::string tail = out.substr(keep);
+            out.resize(keep);
+            endItem();
+            out += tail;
         }
     }
 

@@ -76,6 +76,16 @@ const TranslateCase kCases[] = {
      "SELECT \"VELTO.CLAUSULA_IN\".CHAVE FROM \"VELTO.CLAUSULA_IN\"", {}},
     {"AliasPrefixStays", "SELECT T.COLUMN FROM X T", "SELECT T.COLUMN FROM X T", {}},
     {"SchemaWordInLiteralStays", "SELECT 'VELTO.X' FROM T", "SELECT 'VELTO.X' FROM T", {}},
+    // Oracle sorts nulls last ascending and first descending: each ORDER BY item says so
+    {"OrderByStatesOracleNullOrder", "SELECT A FROM T ORDER BY A, B DESC",
+     "SELECT A FROM T ORDER BY A NULLS LAST, B DESC NULLS FIRST", {}},
+    {"OrderByKeepsExplicitNullOrder", "SELECT A FROM T ORDER BY A NULLS FIRST",
+     "SELECT A FROM T ORDER BY A NULLS FIRST", {}},
+    {"OrderByInsideOverAndBeforeUnion",
+     "SELECT SUM(X) OVER (PARTITION BY A ORDER BY B ROWS UNBOUNDED PRECEDING) FROM T GROUP BY A",
+     "SELECT SUM(X) OVER (PARTITION BY A ORDER BY B NULLS LAST ROWS UNBOUNDED PRECEDING) FROM T "
+     "GROUP BY A",
+     {}},
     {"SchemaWordInQuotedIdentifierStays", "SELECT \"VELTO.x\" FROM T", "SELECT \"VELTO.x\" FROM T", {}},
     {"SchemaWordAloneStays", "SELECT VELTO FROM T", "SELECT VELTO FROM T", {}},
     // Pseudo-columns

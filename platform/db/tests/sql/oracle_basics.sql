@@ -166,3 +166,24 @@ SELECT COUNT(*) FROM VELTO.VELTO_SESSION
 =>
 1
 /
+# name: nulls sort last ascending and first descending, as on Oracle
+CREATE TABLE NULL_ORDER (K NUMBER, V VARCHAR2(10))
+/
+INSERT INTO NULL_ORDER (K, V) VALUES (2, 'b')
+/
+INSERT INTO NULL_ORDER (K, V) VALUES (NULL, 'n')
+/
+INSERT INTO NULL_ORDER (K, V) VALUES (1, 'a')
+/
+SELECT V FROM NULL_ORDER ORDER BY K
+=>
+a
+b
+n
+/
+SELECT V FROM NULL_ORDER ORDER BY K DESC
+=>
+n
+b
+a
+/
