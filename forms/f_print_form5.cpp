@@ -475,27 +475,8 @@ void TF_Print_Form5::setProgramStarter(ProgramStarter starter)
 
 void TF_Print_Form5::FormKeyPress(QChar& key)
 {
-    if (key != QChar(13))
-        return;
-    QWidget* active = QApplication::focusWidget();
-    if (active && active->window() != this)
-        active = nullptr;
-    if (auto* grid = qobject_cast<vui::DataGrid*>(active)) {
-        // One column to the right, from the last back to the first; the grid gets the
-        // Enter as well.
-        const int columns = grid->columnCountVisible();
-        if (columns > 0) {
-            int next = grid->selectedColumn() + 1;
-            if (next >= columns)
-                next = 0;
-            grid->setSelectedColumn(next);
-        }
-        return;
-    }
-    if (qobject_cast<QPlainTextEdit*>(active) || qobject_cast<QTextEdit*>(active))
-        return;
-    key = QChar();
-    focusNextChild();
+    if (enterToNextControl(this, key))
+        focusNextChild();
 }
 
 void TF_Print_Form5::setKeyPreview(bool on)

@@ -10,6 +10,7 @@
 
 #include "db/engine_error.h"
 #include "db/query.h"
+#include "lookup_search.h"
 #include "lookup_sql.h"
 #include "menu_keys.h"
 #include "ui/data_grid.h"
@@ -132,11 +133,7 @@ vdb::Variant TF_PesquisaGlobal5::Open(const QString& SQL, int ResultField, int D
         B_Localiza->show();
         Panel1->show();
         Pesquisar1->setEnabled(true);
-        ComboBox1->clear();
-        for (int i = 0; i < Query->fieldCount(); ++i)
-            ComboBox1->addItem(QString::fromStdString(Query->field(i).fieldName()));
-        ComboBox1->setCurrentIndex(
-            DefaultField >= 1 && DefaultField <= ComboBox1->count() ? DefaultField - 1 : 0);
+        lookup::PreencheCampos(ComboBox1, *Query, DefaultField);
         for (int i = ComboBox1->count() - 1; i >= 0; --i) {
             if (ComboBox1->itemText(i).toUpper() == QLatin1String("ROWID")) {
                 ComboBox1->removeItem(i);
@@ -145,9 +142,7 @@ vdb::Variant TF_PesquisaGlobal5::Open(const QString& SQL, int ResultField, int D
         }
         if (ComboBox1->currentIndex() < 0 && ComboBox1->count() > 0)
             ComboBox1->setCurrentIndex(0);
-        ComboBox2->setCurrentIndex(
-            DefaultOperator >= 1 && DefaultOperator <= ComboBox2->count() ? DefaultOperator - 1
-                                                                          : 0);
+        lookup::SelecionaOperador(ComboBox2, DefaultOperator);
         Tag = 1;
     } else {
         B_Localiza->hide();
@@ -196,21 +191,10 @@ void TF_PesquisaGlobal5::B_LocalizaClick()
 {
     {
         vui::WaitCursor espera;
-        QStringList linhas;
-        for (const std::string& l : Query->sqlLines())
-            linhas.append(QString::fromStdString(l));
-        lookup::CaseMode modo = lookup::CaseMode::Identico;
-        if (RadioMaiuscula->isChecked())
-            modo = lookup::CaseMode::Maiusculas;
-        else if (RadioMinuscula->isChecked())
-            modo = lookup::CaseMode::Minusculas;
-        lookup::TrocaClausulaWhere(
-            linhas, lookup::LinhaWhere(ComboBox1->currentText(), modo, ComboBox2->currentText(),
-                                       Word_Search->text()));
-        std::vector<std::string> texto;
-        for (const QString& l : linhas)
-            texto.push_back(l.toStdString());
-        Query->setSqlLines(texto);
+        QStringList linhas = lookup::LinhasComPesquisa(
+            *Query, ComboBox1->currentText(), lookup::ModoDosRadios(RadioMaiuscula, RadioMinuscula),
+            ComboBox2->currentText(), Word_Search->text());
+        lookup::PoeLinhas(*Query, linhas);
         reabreQuery();
     }
     const int linhas = Query->recordCount();

@@ -16,6 +16,7 @@
 #include "db/query.h"
 #include "lookup_check_grid.h"
 #include "lookup_check_model.h"
+#include "lookup_search.h"
 #include "lookup_sql.h"
 #include "menu_keys.h"
 #include "ui/event_dispatch.h"
@@ -321,17 +322,9 @@ void TF_PesquisaGlobal5Report::B_LocalizaClick()
     MontaConsulta();
     {
         vui::WaitCursor espera;
-        QStringList linhas;
-        for (const std::string& l : Query->sqlLines())
-            linhas.append(QString::fromStdString(l));
-        lookup::CaseMode modo = lookup::CaseMode::Identico;
-        if (RadioMaiuscula->isChecked())
-            modo = lookup::CaseMode::Maiusculas;
-        else if (RadioMinuscula->isChecked())
-            modo = lookup::CaseMode::Minusculas;
-        lookup::TrocaClausulaWhere(
-            linhas, lookup::LinhaWhere(ComboBox1->currentText(), modo, ComboBox2->currentText(),
-                                       Word_Search->text()));
+        QStringList linhas = lookup::LinhasComPesquisa(
+            *Query, ComboBox1->currentText(), lookup::ModoDosRadios(RadioMaiuscula, RadioMinuscula),
+            ComboBox2->currentText(), Word_Search->text());
         if (ativoVisivel()) {
             // Continues the WHERE clause after the ORDER BY marker comment.
             const QString campo = lookup::QuotedIdentifier(m_campoAtivo);
@@ -342,10 +335,7 @@ void TF_PesquisaGlobal5Report::B_LocalizaClick()
             else
                 linhas.append(QString());
         }
-        std::vector<std::string> texto;
-        for (const QString& l : linhas)
-            texto.push_back(l.toStdString());
-        Query->setSqlLines(texto);
+        lookup::PoeLinhas(*Query, linhas);
         reabreQuery();
     }
     const int linhas = Query->recordCount();

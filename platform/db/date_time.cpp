@@ -15,31 +15,6 @@ namespace {
 constexpr double kMsPerDay = 86400000.0;
 constexpr int64_t kDaysFrom1899To1970 = 25569;
 
-// Days since 1970-01-01 of a civil date (proleptic Gregorian calendar).
-int64_t daysFromCivil(int64_t y, unsigned m, unsigned d)
-{
-    y -= m <= 2;
-    const int64_t era = (y >= 0 ? y : y - 399) / 400;
-    const unsigned yoe = static_cast<unsigned>(y - era * 400);
-    const unsigned doy = (153 * (m + (m > 2 ? -3 : 9)) + 2) / 5 + d - 1;
-    const unsigned doe = yoe * 365 + yoe / 4 - yoe / 100 + doy;
-    return era * 146097 + static_cast<int64_t>(doe) - 719468;
-}
-
-void civilFromDays(int64_t z, int& year, int& month, int& day)
-{
-    z += 719468;
-    const int64_t era = (z >= 0 ? z : z - 146096) / 146097;
-    const unsigned doe = static_cast<unsigned>(z - era * 146097);
-    const unsigned yoe = (doe - doe / 1460 + doe / 36524 - doe / 146096) / 365;
-    const int64_t y = static_cast<int64_t>(yoe) + era * 400;
-    const unsigned doy = doe - (365 * yoe + yoe / 4 - yoe / 100);
-    const unsigned mp = (5 * doy + 2) / 153;
-    day = static_cast<int>(doy - (153 * mp + 2) / 5 + 1);
-    month = static_cast<int>(mp < 10 ? mp + 3 : mp - 9);
-    year = static_cast<int>(y + (month <= 2));
-}
-
 // Splits a day number into the whole day and the time of day in milliseconds. As on the
 // platform, the date part is the truncated value and the time is the absolute fraction.
 void split(double days, int64_t& whole, int64_t& ms)
@@ -83,8 +58,8 @@ double encodeDate(int year, int month, int day)
     if (!isValidDate(year, month, day))
         throw EngineError("Invalid date: " + std::to_string(day) + "/" + std::to_string(month) +
                           "/" + std::to_string(year));
-    return static_cast<double>(daysFromCivil(year, static_cast<unsigned>(month),
-                                             static_cast<unsigned>(day)) +
+    return static_cast<double>(civilToDays1970(year, static_cast<unsigned>(month),
+                                               static_cast<unsigned>(day)) +
                                kDaysFrom1899To1970);
 }
 
@@ -102,7 +77,7 @@ void decodeDate(double days, int& year, int& month, int& day)
 {
     int64_t whole, ms;
     split(days, whole, ms);
-    civilFromDays(whole - kDaysFrom1899To1970, year, month, day);
+    civilFromDays1970(whole - kDaysFrom1899To1970, year, month, day);
 }
 
 void decodeDateTime(double days, int& year, int& month, int& day, int& hour, int& minute,
@@ -110,7 +85,7 @@ void decodeDateTime(double days, int& year, int& month, int& day, int& hour, int
 {
     int64_t whole, ms;
     split(days, whole, ms);
-    civilFromDays(whole - kDaysFrom1899To1970, year, month, day);
+    civilFromDays1970(whole - kDaysFrom1899To1970, year, month, day);
     int64_t s = ms / 1000;
     hour = static_cast<int>(s / 3600);
     minute = static_cast<int>(s / 60 % 60);
