@@ -28,6 +28,13 @@ std::unordered_set<const Connection*>& registry()
 
 constexpr int kBusyTimeoutMs = 5000;
 
+// Page cache of each connection, in KiB (SQLite's default is 2 MiB). The stored routines
+// look titles, receipts and instructions up one at a time in the order of a report's rows,
+// which is not the order of the file: once the file outgrows the cache nearly every lookup
+// reads its pages again, and a report's cost grows faster than its rows. The cache takes
+// memory only as pages are read.
+constexpr const char* kCacheSizePragma = "PRAGMA cache_size = -65536";
+
 [[noreturn]] void throwDb(sqlite3* db, int rc)
 {
     OracleError e = oracleErrorFrom(db, rc);
@@ -61,6 +68,7 @@ Connection* Connection::open(const std::string& file, const std::string& user)
         sqlite3_close_v2(db);
         throw EngineError("Cannot open database file '" + file + "': " + msg);
     }
+    sqlite3_exec(db, kCacheSizePragma, nullptr, nullptr, nullptr);  // a smaller cache only costs time
 
     auto* c = new Connection();
     c->m_db = db;
