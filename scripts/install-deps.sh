@@ -2,7 +2,7 @@
 # Installs the Debian packages this project builds and tests with, only those that are missing.
 set -euo pipefail
 PKGS=(
-  build-essential cmake pkg-config
+  build-essential cmake pkg-config ccache
   qt6-base-dev qt6-base-dev-tools libqt6printsupport6 qt6-tools-dev-tools libgl1-mesa-dev
   libsqlite3-dev libxlsxwriter-dev libgtest-dev libgmock-dev
   fonts-liberation fonts-dejavu-core poppler-utils xvfb xauth

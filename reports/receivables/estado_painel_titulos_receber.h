@@ -21,6 +21,15 @@ struct EstadoPainelTitulosReceber : PainelTitulosReceber {
     std::string tipoBaixaTextoValor = "0";
     double tipoBaixaValor = 0;
     std::string borderoTextoValor = "0";
+    bool abatimento = true, resumoIndices = true;
+    // Captions as the window shows them before any field was touched.
+    std::string empresaLocalTextoValor = "< Todas >";
+    std::string dataInicialTextoValor, dataFinalTextoValor;
+    std::string regiaoTextoValor = "0";
+    std::string label11 = "< Todas >", labelTipoBaixa = "< Todos >",
+                labelEspecie = "< Todas >", labelbanco = "< Todos >", label8 = "< Todos >",
+                label14 = "< Todos >", lbCliente = "< Todos >", labelindice = "< Todos >",
+                label20 = "< Todos >", lblBordero = "< Todos >";
 
     int periodo() const override { return rgPeriodo; }
     int situacao() const override { return rgSituacao; }
@@ -55,4 +64,20 @@ struct EstadoPainelTitulosReceber : PainelTitulosReceber {
     std::string tipoBaixaTexto() const override { return tipoBaixaTextoValor; }
     double tipoBaixa() const override { return tipoBaixaValor; }
     std::string borderoTexto() const override { return borderoTextoValor; }
+    bool imprimirAbatimento() const override { return abatimento; }
+    bool imprimirResumoIndices() const override { return resumoIndices; }
+    std::string empresaLocalTexto() const override { return empresaLocalTextoValor; }
+    std::string dataInicialTexto() const override { return dataInicialTextoValor; }
+    std::string dataFinalTexto() const override { return dataFinalTextoValor; }
+    std::string regiaoTexto() const override { return regiaoTextoValor; }
+    std::string descricaoRegiao() const override { return label11; }
+    std::string descricaoTipoBaixa() const override { return labelTipoBaixa; }
+    std::string descricaoEspecieCobranca() const override { return labelEspecie; }
+    std::string descricaoBanco() const override { return labelbanco; }
+    std::string descricaoAgente() const override { return label8; }
+    std::string descricaoMatriz() const override { return label14; }
+    std::string descricaoCliente() const override { return lbCliente; }
+    std::string descricaoIndice() const override { return labelindice; }
+    std::string descricaoTipoCliente() const override { return label20; }
+    std::string descricaoBordero() const override { return lblBordero; }
 };

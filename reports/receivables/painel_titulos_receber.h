@@ -54,4 +54,24 @@ public:
     virtual std::string tipoBaixaTexto() const = 0;  // NumEdit9 (text)
     virtual double tipoBaixa() const = 0;            // NumEdit9 (value)
     virtual std::string borderoTexto() const = 0;    // NumEdtBordero (text)
+
+    // Options read while the report is produced.
+    virtual bool imprimirAbatimento() const = 0;     // ChkBxAbatimento
+    virtual bool imprimirResumoIndices() const = 0;  // ChkBxResumoIndices
+
+    // What the header echoes and the band handlers copy as the panel shows it.
+    virtual std::string empresaLocalTexto() const = 0;   // DBLookupComboBox2's displayed text
+    virtual std::string dataInicialTexto() const = 0;    // AdrockDateTimeEdit1 (text)
+    virtual std::string dataFinalTexto() const = 0;      // AdrockDateTimeEdit2 (text)
+    virtual std::string regiaoTexto() const = 0;         // NumEdit1 (text)
+    virtual std::string descricaoRegiao() const = 0;     // Label11
+    virtual std::string descricaoTipoBaixa() const = 0;  // LabelTipoBaixa
+    virtual std::string descricaoEspecieCobranca() const = 0;  // labelEspecie
+    virtual std::string descricaoBanco() const = 0;      // labelbanco
+    virtual std::string descricaoAgente() const = 0;     // Label8
+    virtual std::string descricaoMatriz() const = 0;     // Label14
+    virtual std::string descricaoCliente() const = 0;    // lbCliente
+    virtual std::string descricaoIndice() const = 0;     // labelindice
+    virtual std::string descricaoTipoCliente() const = 0;  // Label20
+    virtual std::string descricaoBordero() const = 0;    // lblBordero
 };
