@@ -314,66 +314,7 @@ SELECT RES.*,
                                            /*QUEBRA_RESUMO*/
                                         /*LIQUIDADOS(F)*/
                                        ) X
-                                       LEFT JOIN (
-                                            SELECT AB.SEQUENCIAL_TITULO_RECEBER,
-                                                   ROUND(SUM(AB.ABATIMENTO), 2) ABATIMENTO
-                                              FROM (
-                                                    /* Integrais */
-                                                    SELECT I.SEQUENCIAL_TITULO_RECEBER,
-                                                           NVL(TO_NUMBER(I.COMPLEMENTO),0) * (DECODE(NVL(IC.TIPO_MODIFICACAO,'A'),'S',-1,1)) ABATIMENTO
-                                                      FROM VELTO_FIN.INSTRUCAO_TITULO I
-                                                           INNER JOIN VELTO_FIN.TITULO_RECEBER T ON T.SEQUENCIAL_TITULO_RECEBER = I.SEQUENCIAL_TITULO_RECEBER
-                                                           INNER JOIN VELTO_FIN.INSTRUCAO_COBRANCA IC ON IC.CODIGO_INSTRUCAO_COBRANCA = I.CODIGO_INSTRUCAO_COBRANCA
-                                                           INNER JOIN VELTO_FIN.PARAMETROS P ON P.CODIGO_EMPRESA = T.CODIGO_EMPRESA
-                                                     WHERE I.DATA <= :DATA_BASE
-                                                       AND IC.ATUALIZA_TITULO = 1
-                                                       AND T.ORIGEM IN (SELECT CARACTER FROM VELTO.CLAUSULA_IN WHERE CHAVE = 5)
-                                                       AND NOT EXISTS (SELECT 1
-                                                                         FROM VELTO_FIN.RELACIONAMENTO_TITULO_RECEBER RTR
-                                                                              INNER JOIN VELTO_MAT.NOTA_SAIDA NS ON NS.SEQUENCIAL_NOTA_SAIDA = RTR.SEQUENCIAL_NOTA_SAIDA
-                                                                        WHERE RTR.SEQUENCIAL_TITULO_RECEBER = T.SEQUENCIAL_TITULO_RECEBER
-                                                                          AND NS.SITUACAO IN ('C', 'R'))
-                                                       /*BAIXA_PERDA(I)*/ AND T.DATA_BAIXA_PERDA IS NULL /*BAIXA_PERDA(F)*/
-                                                       AND T.CODIGO_TIPO_BAIXA = DECODE(:TIPO_BAIXA, 1, :COD_TIPO_BAIXA, T.CODIGO_TIPO_BAIXA)
-                                                       AND I.CODIGO_INSTRUCAO_COBRANCA IN (P.INSTRUCAO_INTEGRAL_DEPOSITO, P.CODIGO_INSTRUCAO_INTEGRAL)
-                                                       AND NOT EXISTS (SELECT 1
-                                                                         FROM VELTO_FIN.RECEBIMENTO_TITULO RD
-                                                                        WHERE RD.SEQUENCIAL_TITULO_RECEBER = T.SEQUENCIAL_TITULO_RECEBER
-                                                                          AND RD.DATA BETWEEN :DATA_INICIAL AND :DATA_FINAL
-                                                                          AND ROUND(RD.DESCONTO1 + RD.DESCONTO2, 2) = ROUND(NVL(TO_NUMBER(I.COMPLEMENTO),0) * (DECODE(NVL(IC.TIPO_MODIFICACAO,'A'),'S',-1,1)), 2))
-                                                       AND NOT EXISTS (SELECT 1
-                                                                         FROM VELTO_FIN.RECEBIMENTO_TITULO_CHEQUE RD
-                                                                        WHERE RD.SEQUENCIAL_TITULO_RECEBER = T.SEQUENCIAL_TITULO_RECEBER
-                                                                          AND RD.DATA BETWEEN :DATA_INICIAL AND :DATA_FINAL
-                                                                          AND ROUND(RD.DESCONTO1 + RD.DESCONTO2, 2) = ROUND(NVL(TO_NUMBER(I.COMPLEMENTO),0) * (DECODE(NVL(IC.TIPO_MODIFICACAO,'A'),'S',-1,1)), 2))
-                                                       AND NOT EXISTS (SELECT 1
-                                                                         FROM VELTO_FIN.RECEBIMENTO_FATURA RD
-                                                                        WHERE RD.SEQUENCIAL_TITULO_RECEBER = T.SEQUENCIAL_TITULO_RECEBER
-                                                                          AND RD.DATA BETWEEN :DATA_INICIAL AND :DATA_FINAL
-                                                                          AND ROUND(RD.DESCONTO1 + RD.DESCONTO2, 2) = ROUND(NVL(TO_NUMBER(I.COMPLEMENTO),0) * (DECODE(NVL(IC.TIPO_MODIFICACAO,'A'),'S',-1,1)), 2))
-                                                    UNION ALL
-                                                    /* Parciais */
-                                                    SELECT I.SEQUENCIAL_TITULO_RECEBER,
-                                                           NVL(TO_NUMBER(I.COMPLEMENTO),0) * (DECODE(NVL(IC.TIPO_MODIFICACAO,'A'),'S',-1,1)) ABATIMENTO
-                                                      FROM VELTO_FIN.INSTRUCAO_TITULO I
-                                                           INNER JOIN VELTO_FIN.TITULO_RECEBER T ON T.SEQUENCIAL_TITULO_RECEBER = I.SEQUENCIAL_TITULO_RECEBER
-                                                           INNER JOIN VELTO_FIN.INSTRUCAO_COBRANCA IC ON IC.CODIGO_INSTRUCAO_COBRANCA = I.CODIGO_INSTRUCAO_COBRANCA
-                                                           INNER JOIN VELTO_FIN.PARAMETROS P ON P.CODIGO_EMPRESA = T.CODIGO_EMPRESA
-                                                     WHERE I.DATA <= :DATA_BASE
-                                                       AND IC.ATUALIZA_TITULO = 1
-                                                       AND T.ORIGEM IN (SELECT CARACTER FROM VELTO.CLAUSULA_IN WHERE CHAVE = 5)
-                                                       AND NOT EXISTS (SELECT 1
-                                                                         FROM VELTO_FIN.RELACIONAMENTO_TITULO_RECEBER RTR
-                                                                              INNER JOIN VELTO_MAT.NOTA_SAIDA NS ON NS.SEQUENCIAL_NOTA_SAIDA = RTR.SEQUENCIAL_NOTA_SAIDA
-                                                                        WHERE RTR.SEQUENCIAL_TITULO_RECEBER = T.SEQUENCIAL_TITULO_RECEBER
-                                                                          AND NS.SITUACAO IN ('C', 'R'))
-                                                       /*BAIXA_PERDA(I)*/ AND T.DATA_BAIXA_PERDA IS NULL /*BAIXA_PERDA(F)*/
-                                                       AND T.CODIGO_TIPO_BAIXA = DECODE(:TIPO_BAIXA, 1, :COD_TIPO_BAIXA, T.CODIGO_TIPO_BAIXA)
-                                                       AND I.CODIGO_INSTRUCAO_COBRANCA NOT IN (NVL(P.INSTRUCAO_INTEGRAL_DEPOSITO, 0), NVL(P.CODIGO_INSTRUCAO_INTEGRAL, 0))
-                                                       AND IC.CAMPO_MODIFICACAO = 'A'
-                                                   ) AB
-                                             GROUP BY AB.SEQUENCIAL_TITULO_RECEBER
-                                       ) INST ON INST.SEQUENCIAL_TITULO_RECEBER = X.SEQUENCIAL_TITULO_RECEBER
+                                       -- @peca juncao_abatimento
                                ) X1
                        ) REL
                  WHERE REL.VALOR_LIQUIDO > 0

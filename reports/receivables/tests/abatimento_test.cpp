@@ -160,6 +160,36 @@ TEST_P(Abatimentos, ListingOfTheCurrentTitle)
     EXPECT_DOUBLE_EQ(soma, 13);
 }
 
+// A cheque whose sequence number equals a title's takes none of that title's abatements:
+// neither on its detail row nor in the general summary's sum.
+TEST_P(Abatimentos, ChequeSharingATitleNumberTakesNoAbatement)
+{
+    if (!ComCheques(GetParam())) GTEST_SKIP() << "no cheques in this text";
+    const int t = base.titulo({.valor = 100});
+    base.instrucao(t, dia(2, 1, 2024), kParcial, "10");
+    const int c = base.cheque({.valor = 50});
+    base.exec("UPDATE VELTO_FIN.CHEQUE_PRE SET SEQUENCIAL_CHEQUE_PRE = " + std::to_string(t) +
+              " WHERE SEQUENCIAL_CHEQUE_PRE = " + std::to_string(c));
+    const auto linhas = DoTitulo(detalhe(), t);
+    int titulos = 0, cheques = 0;
+    for (const auto& l : linhas) {
+        if (l.txt("TIPO_DOC") == "CHE") {
+            ++cheques;
+            EXPECT_DOUBLE_EQ(l.num("ABATIMENTO"), 0);
+        } else {
+            ++titulos;
+            EXPECT_DOUBLE_EQ(l.num("ABATIMENTO"), 10);
+        }
+    }
+    EXPECT_EQ(titulos, 1);
+    EXPECT_EQ(cheques, 1);
+    vdb::Query& geral = consultas->Q_ResmGRel;
+    geral.open();
+    double soma = 0;
+    for (const auto& l : Linhas(geral)) soma += l.num("ABATIMENTO");
+    EXPECT_DOUBLE_EQ(soma, 10);
+}
+
 INSTANTIATE_TEST_SUITE_P(Variantes, Abatimentos, ::testing::ValuesIn(kVariantes),
                          [](const auto& info) { return NomeCaso(info.param); });
 

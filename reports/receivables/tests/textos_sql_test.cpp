@@ -206,4 +206,60 @@ TEST(TextosSql, FamiliesHoldOnlyTheirOwnMarkers)
     EXPECT_EQ(q.sqlLines()[8], "  and MI.Data          = :Data");
 }
 
+// The abatement join is written once (sql/pecas) and composed into the twelve receivables
+// texts. Each composed text equals the text as it stood before the piece was shared, except
+// for the one line that limits the join to title rows: without that line the text has the
+// length and FNV-1a hash recorded here.
+struct TextoAnterior {
+    const char* nome;
+    uint64_t fnv;
+    size_t tamanho;
+};
+
+uint64_t fnv1a(const std::string& s)
+{
+    uint64_t h = 0xcbf29ce484222325ull;
+    for (unsigned char c : s) {
+        h ^= c;
+        h *= 0x100000001b3ull;
+    }
+    return h;
+}
+
+TEST(TextosSql, ComposedTextsDifferFromTheFormerOnesOnlyInTheTitleRowJoin)
+{
+    const TextoAnterior anteriores[] = {
+        {"Q_Relatorio", 0x43a0f8c1009246f8ull, 50595u},
+        {"Q_RelatorioPermissao", 0xd82244291935374bull, 55003u},
+        {"Q_Titulo_Cheque", 0x90cc84aebb754dc0ull, 57532u},
+        {"Q_Titulo_Cheque_Permissao", 0xa9fd24030c43010eull, 58486u},
+        {"Q_ResumoRel", 0xae8c483e7cba3255ull, 39297u},
+        {"Q_ResumoRelPermissao", 0x270fd55a6172f35aull, 40042u},
+        {"Q_ResumoTitCheque", 0x8cbbb1977ed17980ull, 43879u},
+        {"Q_ResumoTitChequePermissao", 0xf56d4b5b0f850c76ull, 44714u},
+        {"Q_ResmGRel", 0xb55f3a0fb0c6c7a0ull, 36002u},
+        {"Q_ResmGRelPermissao", 0xa883a7aafc98dd89ull, 36715u},
+        {"Q_ResmGTitCheque", 0xcb7b3b2448ce7db0ull, 40087u},
+        {"Q_ResmGTitChequePermissao", 0x774908dfff23c274ull, 40882u},
+    };
+    const std::string juncao = ") INST ON INST.SEQUENCIAL_TITULO_RECEBER = X.SEQUENCIAL_TITULO_RECEBER";
+    const std::string mudanca = "AND X.TIPO_DOC = 'TIT'";
+    for (const auto& a : anteriores) {
+        const std::string& texto = TextoSql(a.nome);
+        EXPECT_EQ(texto.find("@peca"), std::string::npos) << a.nome;
+        ASSERT_EQ(contar(texto, mudanca), 1u) << a.nome;
+        // the new line follows the join line directly
+        const size_t pj = texto.find(juncao);
+        ASSERT_NE(pj, std::string::npos) << a.nome;
+        const size_t fimJuncao = texto.find('\n', pj);
+        const size_t fimMudanca = texto.find('\n', fimJuncao + 1);
+        const std::string linha = texto.substr(fimJuncao + 1, fimMudanca - fimJuncao - 1);
+        EXPECT_EQ(linha.substr(linha.find_first_not_of(' ')), mudanca) << a.nome;
+        std::string anterior = texto;
+        anterior.erase(fimJuncao, fimMudanca - fimJuncao);
+        EXPECT_EQ(anterior.size(), a.tamanho) << a.nome;
+        EXPECT_EQ(fnv1a(anterior), a.fnv) << a.nome;
+    }
+}
+
 }  // namespace
