@@ -4,8 +4,9 @@ set -euo pipefail
 PKGS=(
   build-essential cmake pkg-config ccache
   qt6-base-dev qt6-base-dev-tools libqt6printsupport6 qt6-tools-dev-tools libgl1-mesa-dev
-  libsqlite3-dev libxlsxwriter-dev libgtest-dev libgmock-dev
+  libsqlite3-dev libxlsxwriter-dev libgtest-dev libgmock-dev libharfbuzz-dev zlib1g-dev
   fonts-liberation fonts-dejavu-core poppler-utils xvfb xauth
+  clang libclang-rt-dev llvm
 )
 missing=()
 for p in "${PKGS[@]}"; do

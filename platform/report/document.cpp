@@ -6,11 +6,10 @@
 #include <QPageLayout>
 #include <QPageSize>
 #include <QPainter>
-#include <QPdfWriter>
 #include <QPrinter>
-#include <QSaveFile>
 #include <algorithm>
 
+#include "pdf_writer.h"
 #include "report_error.h"
 
 namespace vrep {
@@ -212,46 +211,10 @@ QPageLayout paperLayout(const PageSetup& setup)
 
 void Document::writePdf(const QString& fileName, const QString& title) const
 {
-    if (fileName.trimmed().isEmpty())
-        throw ReportError(QStringLiteral("Nenhum nome de arquivo foi informado para o PDF."));
-    const QFileInfo info(fileName);
-    if (info.isDir())
-        throw ReportError(QStringLiteral("\"%1\" é uma pasta, não um arquivo.").arg(fileName));
-    if (!info.absoluteDir().exists()) {
-        throw ReportError(QStringLiteral("A pasta \"%1\" não existe.")
-                              .arg(info.absoluteDir().path()));
-    }
-    QSaveFile file(fileName);
-    if (!file.open(QIODevice::WriteOnly)) {
-        throw ReportError(QStringLiteral("Não foi possível gravar o arquivo \"%1\": %2")
-                              .arg(fileName, file.errorString()));
-    }
-    {
-        QPdfWriter pdf(&file);
-        pdf.setResolution(static_cast<int>(kDotsPerInch));
-        pdf.setPageLayout(paperLayout(m_setup));
-        pdf.setCreator(QStringLiteral("Velto report engine"));
-        if (!title.isEmpty())
-            pdf.setTitle(title);
-        QPainter painter;
-        if (!painter.begin(&pdf)) {
-            file.cancelWriting();
-            throw ReportError(QStringLiteral("Não foi possível iniciar o PDF \"%1\".")
-                                  .arg(fileName));
-        }
-        const int n = std::max(1, pageCount());
-        for (int p = 0; p < n; ++p) {
-            if (p > 0)
-                pdf.newPage();
-            if (p < pageCount())
-                paintPage(p, painter);
-        }
-        painter.end();
-    }
-    if (!file.commit()) {
-        throw ReportError(QStringLiteral("Não foi possível gravar o arquivo \"%1\": %2")
-                              .arg(fileName, file.errorString()));
-    }
+    PdfFileWriter writer(fileName, m_setup, title);
+    for (const Page& page : m_pages)
+        writer.addPage(page, m_fonts, m_images);
+    writer.commit();
 }
 
 void Document::print(QPrinter& printer) const

@@ -92,6 +92,7 @@ public:
     const std::vector<FontSpec>& fonts() const { return m_fonts; }
     int imageIndex(const QImage& image);
     const QImage& image(int i) const { return m_images.at(i); }
+    const std::vector<QImage>& images() const { return m_images; }
 
     // Texts of a page in reading order (top to bottom, left to right).
     QStringList pageTexts(int page) const;
@@ -105,8 +106,9 @@ public:
     void paintPage(int i, QPainter& painter) const;
     void paintPage(int i, QPainter& painter, const QRectF& target) const;
 
-    // Writes all pages to a PDF file: into a temporary file beside it, renamed over the
-    // target only when complete. Throws ReportError with a readable message on failure.
+    // Writes all pages to a PDF file with the streaming writer (pdf_writer.h): into a
+    // temporary file beside it, renamed over the target only when complete. Throws
+    // ReportError with a readable message on failure.
     void writePdf(const QString& fileName, const QString& title = QString()) const;
     // Prints the pages in the printer's page range (all when none) onto a set-up printer.
     void print(QPrinter& printer) const;
