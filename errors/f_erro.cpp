@@ -11,6 +11,9 @@
 #include "db/engine_error.h"
 #include "db/query.h"
 #include "event_dispatch.h"
+#include "f_processarcontabilizacaoinconsistencia.h"
+#include "ui/application.h"
+#include "ui/data_grid.h"
 #include "ui_f_erro.h"
 
 TF_Erro* F_Erro = nullptr;
@@ -105,7 +108,7 @@ void TF_Erro::Translate(QObject* Sender, std::exception_ptr E)
 void TF_Erro::Translate(QObject* /*Sender*/, const std::string& M)
 {
     if (M.find("CTB_ONLINE") != std::string::npos) {
-        if (tratarContabilizacao) tratarContabilizacao(M);
+        TrataContabilizacao();
         return;
     }
     sMensagemTecnica = M;
@@ -127,6 +130,47 @@ void TF_Erro::Translate(QObject* /*Sender*/, const std::string& M)
     if (QScreen* s = QGuiApplication::primaryScreen())
         move(s->availableGeometry().center() - rect().center());
     exec();
+}
+
+namespace {
+
+// Runs an anonymous block on a query of its own, freed also when the block fails.
+void executaBloco(const std::string& bloco)
+{
+    vdb::Query q("Data_Base");
+    q.setSqlText(bloco);
+    q.execSql();
+}
+
+}  // namespace
+
+void TF_Erro::TrataContabilizacao()
+{
+    executaBloco(std::string("BEGIN") +
+                 "  VELTO_FIS.PKG_INCONSISTENCIA_CONTABIL.grava_inconsistencia;" + "END;");
+
+    // Always, also when the listing failed to open or to show: release the window and
+    // clear what was recorded.
+    auto limpa = [] {
+        if (F_ProcessarContabilizacaoInconsistencia)
+            F_ProcessarContabilizacaoInconsistencia->deleteLater();
+        F_ProcessarContabilizacaoInconsistencia = nullptr;
+        executaBloco(std::string("BEGIN") +
+                     "  VELTO_FIS.PKG_INCONSISTENCIA_CONTABIL.zera_inconsistencia;" +
+                     "  DELETE VELTO_FIS.INCONSISTENCIA_CONTABILIZACAO;" + "END;");
+    };
+    try {
+        F_ProcessarContabilizacaoInconsistencia =
+            new TF_ProcessarContabilizacaoInconsistencia(vui::application().owner());
+        TF_ProcessarContabilizacaoInconsistencia& janela = *F_ProcessarContabilizacaoInconsistencia;
+        janela.cxGrid1->reopenQuery();
+        if (janela.Q_Inconsistencia->recordCount() > 0)
+            janela.exec();
+    } catch (...) {
+        limpa();
+        throw;
+    }
+    limpa();
 }
 
 void TF_Erro::SpeedButton1Click()

@@ -4,7 +4,6 @@
 // user can copy the message shown and the raw technical text.
 #include <QDialog>
 #include <exception>
-#include <functional>
 #include <string>
 
 namespace Ui {
@@ -23,9 +22,6 @@ public:
     void Translate(QObject* Sender, const std::string& mensagem);
     void Translate(QObject* Sender, std::exception_ptr E);
 
-    // The accounting branch: a message containing "CTB_ONLINE" is handed here instead of
-    // the dialog. Until it is set, such a failure shows nothing.
-    std::function<void(const std::string&)> tratarContabilizacao;
 
     const std::string& mensagemTecnica() const { return sMensagemTecnica; }
     QString textoExibido() const;
@@ -35,6 +31,9 @@ public slots:
     void Copiarinformaestcnicas1Click();
 
 private:
+    // A failure of the online accounting posting: records its inconsistencies, lists them
+    // and clears them again; nothing is caught.
+    void TrataContabilizacao();
     void showMemoMenu(const QPoint& pos);
 
     Ui::TF_Erro* ui;

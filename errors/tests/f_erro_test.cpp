@@ -1,5 +1,6 @@
 // The error dialog as the application exception handler: the database's translation in
-// the memo, the clipboard text, the accounting branch and the silent abort.
+// the memo, the clipboard text and the silent abort (the accounting branch has its own
+// tests).
 #include <gtest/gtest.h>
 
 #include <QApplication>
@@ -77,22 +78,6 @@ TEST_F(ErroTest, EnterInTheMemoCloses)
     dialogo.Translate(nullptr, std::string("ORA-01403: no data found"));
     EXPECT_FALSE(forcado);
     EXPECT_EQ(dialogo.result(), QDialog::Accepted);
-}
-
-TEST_F(ErroTest, AccountingFailureGoesToItsOwnBranch)
-{
-    std::vector<std::string> contabil;
-    dialogo.tratarContabilizacao = [&](const std::string& m) { contabil.push_back(m); };
-    dialogo.Translate(nullptr, std::string("ORA-20001: falha CTB_ONLINE no lançamento"));
-    EXPECT_EQ(vezesMostrado, 0);
-    EXPECT_EQ(contabil.size(), 1u);
-    EXPECT_EQ(dialogo.mensagemTecnica(), "");
-
-    // the test is case-sensitive: lower case is an ordinary error
-    fechaCom(clicaOk);
-    dialogo.Translate(nullptr, std::string("falha ctb_online"));
-    EXPECT_EQ(vezesMostrado, 1);
-    EXPECT_EQ(contabil.size(), 1u);
 }
 
 TEST_F(ErroTest, WithoutTheDatabaseTheRawMessageStillShows)

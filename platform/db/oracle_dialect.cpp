@@ -562,7 +562,8 @@ private:
         oraFail(std::string("ORA-06550: PLS-00103: ") + what, 6550);
     }
 
-    // BEGIN call; call; ... END; -> SELECT call; SELECT call; ...
+    // BEGIN call; call; ... END; -> SELECT call; SELECT call; ... (DELETE, INSERT and UPDATE
+    // inside the block stay statements of their own)
     size_t block(const Items& it, size_t s, std::string& out)
     {
         const size_t n = it.size();
@@ -579,7 +580,16 @@ private:
             while (e < n && !isOp(it, e, ";")) ++e;
             if (e >= n) blockError("Encountered the symbol \"end-of-file\" when expecting \";\"");
             size_t last = prevSig(it, e, k);
-            if (!(isWord(it, k, "NULL") && last == k)) {
+            if (isWord(it, k, "DELETE") || isWord(it, k, "INSERT") || isWord(it, k, "UPDATE")) {
+                // A data change inside the block runs as its own statement.
+                if (emitted++) out += ";\n";
+                if (isWord(it, k, "DELETE") && !isWord(it, nextSig(it, k + 1, e), "FROM")) {
+                    out += "DELETE FROM";
+                    emit(it, k + 1, e, out);
+                } else {
+                    emit(it, k, e, out);
+                }
+            } else if (!(isWord(it, k, "NULL") && last == k)) {
                 if (emitted++) out += ";\n";
                 out += "SELECT ";
                 emitCall(it, k, e, out);

@@ -106,6 +106,8 @@ const TranslateCase kCases[] = {
      "SELECT \"VELTO.SET_NLS_PARAMETERS\"()", {}},
     {"BlockWithTwoCalls", "begin VELTO.A(1); null; VELTO.B; end;",
      "SELECT \"VELTO.A\"(1);\nSELECT \"VELTO.B\"()", {}},
+    {"BlockWithCallAndDelete", "BEGIN\n  VELTO_FIS.PKG.Z;\n  DELETE VELTO_FIS.T;\nEND;",
+     "SELECT \"VELTO_FIS.PKG.Z\"();\nDELETE FROM \"VELTO_FIS.T\"", {}},
     {"SetRole", "SET ROLE velto_user IDENTIFIED BY s3nha",
      "SELECT \"VELTO.SET_ROLE\"('VELTO_USER', 's3nha')", {}},
     {"SetRoleQuotedPasswordWithQuote", "SET ROLE VELTO_USER IDENTIFIED BY \"it's\"",
