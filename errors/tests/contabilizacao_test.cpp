@@ -158,6 +158,17 @@ protected:
     {
         return numero("select VELTO_FIS.PKG_INCONSISTENCIA_CONTABIL.PENDENTES() from dual");
     }
+    // After the branch: the table empty, nothing pending, one listing window created under
+    // the application object and released once pending events ran.
+    static void limpezaFeita(const OwnerChildren& dono)
+    {
+        EXPECT_EQ(linhasGravadas(), 0);
+        EXPECT_EQ(pendentes(), 0);
+        EXPECT_TRUE(F_ProcessarContabilizacaoInconsistencia.isNull());
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        EXPECT_EQ(dono.criadas, 1);
+        EXPECT_EQ(dono.removidas, 1);
+    }
 };
 
 // What the listing shows of a refused posting, as the user sees it.
@@ -239,12 +250,7 @@ TEST_P(RamoContabil, ListsTheRecordedRowsAndEmptiesTheTable)
     EXPECT_EQ(dialogo.mensagemTecnica(), "");
     EXPECT_FALSE(dialogo.isVisible());
     // Clean-up: the table is empty, nothing pending, the window released.
-    EXPECT_EQ(linhasGravadas(), 0);
-    EXPECT_EQ(pendentes(), 0);
-    EXPECT_TRUE(F_ProcessarContabilizacaoInconsistencia.isNull());
-    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-    EXPECT_EQ(dono.criadas, 1);
-    EXPECT_EQ(dono.removidas, 1);
+    limpezaFeita(dono);
 }
 
 const RamoCase kRamos[] = {
@@ -335,12 +341,7 @@ TEST_F(ContabilizacaoTest, FailureWhileTheListingOpensStillCleansUp)
     }
     EXPECT_TRUE(renomeada);
     EXPECT_TRUE(vigia.shown.isEmpty()) << vigia.shown.join(", ").toStdString();
-    EXPECT_EQ(linhasGravadas(), 0);
-    EXPECT_EQ(pendentes(), 0);
-    EXPECT_TRUE(F_ProcessarContabilizacaoInconsistencia.isNull());
-    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-    EXPECT_EQ(dono.criadas, 1);
-    EXPECT_EQ(dono.removidas, 1);
+    limpezaFeita(dono);
 }
 
 // A 300-character error text: cut at 250 in the grid, printed whole by "&Imprime".
