@@ -76,6 +76,9 @@ const char* const kSomas[] = {"VALOR",           "ABATIMENTO",       "VALOR_PEND
                               "VALOR_BRUTO",      "ACRESCIMO",       "DESCONTO",
                               "VALOR_LIQUIDADO"};
 
+// Room left on each side of a column's texts.
+constexpr double kFolga = 0.4;
+
 struct Posicao {
     double x, largura;
 };
@@ -90,7 +93,7 @@ std::map<QString, Posicao> posicoes(const DesenhoTitulosReceber& d)
     double x = 0;
     for (const auto& c : d.colunas) {
         const double w = formatosCampos().at(c.campo).largura * escala;
-        p[c.campo] = {x, w};
+        p[c.campo] = {x + kFolga, w - 2 * kFolga};  // neighbouring columns keep apart
         x += w;
     }
     return p;
@@ -510,6 +513,9 @@ void RelatoriosTitulosReceber::relatorioAntesImprimir(vrep::Report& r, const Des
     // Index codes of an earlier production must not bring their quotations into this one.
     ApagaClausulaIn(1);
     m_indicesImpressos.clear();
+    m_tituloAbatimento = -1;
+    m_maiorAbatimento = 0;
+    m_abatimentoNumerico = false;
 
     const bool abatimento = m_painel.imprimirAbatimento();
     for (const char* nome : {d.tituloAbatimento, d.textoAbatimento, d.abatimentoResumoGrupo,
@@ -577,14 +583,26 @@ void RelatoriosTitulosReceber::detalheAntesImprimir(vrep::Report& r, const Desen
 
 void RelatoriosTitulosReceber::detalheDepoisImprimir(const DesenhoTitulosReceber& d)
 {
-    static thread_local int colSeq = -1, colIndice = -1;
+    static thread_local int colSeq = -1, colIndice = -1, colAbat = -1;
+    const double s = ppBDERelatorio.fieldValue("SEQUENCIAL_TITULO_RECEBER", colSeq).toDouble();
+    const Value abatimento = ppBDERelatorio.fieldValue("ABATIMENTO", colAbat);
+    const bool numerico = abatimento.type() == Value::Type::Number;
+    if (s != m_tituloAbatimento) {
+        m_tituloAbatimento = s;
+        m_abatimentoNumerico = numerico;
+        m_maiorAbatimento = numerico ? abatimento.toDouble() : 0;
+    } else if (numerico) {
+        m_maiorAbatimento = m_abatimentoNumerico ? std::max(m_maiorAbatimento, abatimento.toDouble())
+                                                 : abatimento.toDouble();
+        m_abatimentoNumerico = true;
+    }
     if (d.detalhado) {
         const double indice = ppBDERelatorio.fieldValue("CODIGO_INDICE", colIndice).toDouble();
         // The quotation list reads the codes through an IN sub-select: one row per code.
         if (m_indicesImpressos.insert(indice).second)
             InsereClausulaIn(1, vdb::Variant::fromDouble(indice));
     }
-    v_sequencial_titulo = ppBDERelatorio.fieldValue("SEQUENCIAL_TITULO_RECEBER", colSeq).toDouble();
+    v_sequencial_titulo = s;
 }
 
 void RelatoriosTitulosReceber::rodapeQuebraAntesImprimir(vrep::Report& r, const DesenhoTitulosReceber& d)
@@ -600,14 +618,18 @@ void RelatoriosTitulosReceber::rodapeQuebraAntesImprimir(vrep::Report& r, const 
 
 void RelatoriosTitulosReceber::rodapeTituloAntesImprimir(vrep::Report& r, const DesenhoTitulosReceber& d)
 {
-    static thread_local int colAbat = -1, colTipo = -1;
+    static thread_local int colSeq = -1, colTipo = -1;
     bool visivel = false;
     if (m_painel.imprimirAbatimento()) {
-        const Value abatimento = ppBDERelatorio.fieldValue("ABATIMENTO", colAbat);
-        const bool titulo = ppBDERelatorio.fieldValue("TIPO_DOC", colTipo).toString() == "TIT";
+        // The title's amount, read from whichever of its lines carries it (the footer sees
+        // the title's last line).
+        const double s = ppBDERelatorio.fieldValue("SEQUENCIAL_TITULO_RECEBER", colSeq).toDouble();
+        const bool temAbatimento =
+            s == m_tituloAbatimento && m_abatimentoNumerico && m_maiorAbatimento > 0;
         // Only a title has abatement instructions: a cheque sharing a title's sequence
         // number must not list them.
-        if (titulo && abatimento.type() == Value::Type::Number && abatimento.toDouble() > 0) {
+        const bool titulo = ppBDERelatorio.fieldValue("TIPO_DOC", colTipo).toString() == "TIT";
+        if (titulo && temAbatimento) {
             vdb::Query& q = m_consultas.Q_Abatimento;
             q.close();
             q.open();

@@ -76,4 +76,9 @@ private:
     const PainelTitulosReceber& m_painel;
     // Index codes already written under key 1 in the current production.
     std::set<double> m_indicesImpressos;
+    // The title whose lines print now and the largest ABATIMENTO among its lines: the
+    // texts that keep the amount on one line of a title only may keep it on any line.
+    double m_tituloAbatimento = -1;
+    double m_maiorAbatimento = 0;
+    bool m_abatimentoNumerico = false;
 };
