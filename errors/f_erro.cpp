@@ -87,7 +87,7 @@ TF_Erro::TF_Erro(QWidget* parent) : QDialog(parent), ui(new Ui::TF_Erro)
     connect(Copiarinformaestcnicas1, &QAction::triggered, this,
             vui::guarded([this] { Copiarinformaestcnicas1Click(); }));
     connect(ui->Memo1, &QWidget::customContextMenuRequested, this,
-            [this](const QPoint& pos) { showMemoMenu(pos); });
+            vui::guarded([this](const QPoint& pos) { showMemoMenu(pos); }));
 }
 
 TF_Erro::~TF_Erro()

@@ -134,7 +134,7 @@ TF_Preview::TF_Preview(QWidget* parent)
     }
     setContextMenuPolicy(Qt::CustomContextMenu);
     connect(this, &QWidget::customContextMenuRequested, this,
-            [this](const QPoint& pos) { PopupMenu1->popup(mapToGlobal(pos)); });
+            vui::guarded([this](const QPoint& pos) { PopupMenu1->popup(mapToGlobal(pos)); }));
 
     auto on = [this](void (TF_Preview::*handler)()) {
         return [this, handler](auto&&...) { run([this, handler] { (this->*handler)(); }); };

@@ -48,7 +48,7 @@ TF_Single_Form5::TF_Single_Form5(QWidget* parent, DeferCreate)
     Sair1->setShortcutContext(Qt::WindowShortcut);
     setContextMenuPolicy(Qt::CustomContextMenu);
     connect(this, &QWidget::customContextMenuRequested, this,
-            [this](const QPoint& pos) { PopupMenu3->popup(mapToGlobal(pos)); });
+            vui::guarded([this](const QPoint& pos) { PopupMenu3->popup(mapToGlobal(pos)); }));
 
     connect(B_Sair, &QToolButton::clicked, this, vui::guarded([this](bool) { B_SairClick(); }));
     connect(Sair1, &QAction::triggered, this, vui::guarded([this](bool) { Sair1Click(); }));

@@ -3,6 +3,7 @@
 #include <QApplication>
 #include <QDialog>
 #include <QPointer>
+#include <QScopeGuard>
 #include <QWidget>
 #include <cmath>
 
@@ -48,10 +49,25 @@ void CarregaBiblioteca()
 {
     if (g_estado != EstadoBiblioteca::NaoCarregada) return;
     QWidget* dono = vui::application().ensureWindow();
-    CreateLookupDialogs(dono);
-    F_Erro = g_erro = new TF_Erro(dono);
-    F_Erro->hide();
-    DataModule_Library = g_dataModule = new TDataModule_Library(dono);
+    try {
+        CreateLookupDialogs(dono);
+        F_Erro = g_erro = new TF_Erro(dono);
+        F_Erro->hide();
+        // The owner goes with the host's application object, maybe before LibExit: the
+        // global pointers must not outlive their objects.
+        QObject::connect(F_Erro, &QObject::destroyed, [] { F_Erro = nullptr; });
+        DataModule_Library = g_dataModule = new TDataModule_Library(dono);
+        QObject::connect(DataModule_Library, &QObject::destroyed, [] { DataModule_Library = nullptr; });
+    } catch (...) {
+        // Nothing half-made stays behind: the next call starts again from scratch.
+        FreeLookupDialogs();
+        delete F_PesquisaGlobal5Report.data();
+        F_Erro = nullptr;
+        delete g_erro.data();
+        DataModule_Library = nullptr;
+        delete g_dataModule.data();
+        throw;
+    }
     vdb::formatSettings().shortDateFormat = "dd/mm/yyyy";
     g_estado = EstadoBiblioteca::Carregada;
 }
@@ -82,8 +98,13 @@ void SincronizaBiblioteca(velto_db_handle* handle)
     // 1. the application object has its window
     vui::application().ensureWindow();
     // 2. the error dialog handles every exception from here on
+    // Through the guarded pointer: once the dialog is gone (its owner went with the host's
+    // application object) failures fall back to the plain message box.
     vui::setExceptionHandler([](std::exception_ptr e) {
-        if (F_Erro) F_Erro->Translate(nullptr, e);
+        if (TF_Erro* erro = g_erro.data())
+            erro->Translate(nullptr, e);
+        else
+            vui::messageDlg(vui::exceptionText(e), vui::DlgType::Error, vui::DlgButtons::Ok);
     });
     vdb::Database& db = DataModule_Library->Database1;
     // 3. close the datasets and the database
@@ -113,14 +134,25 @@ void SincronizaBiblioteca(velto_db_handle* handle)
 
 void MostraFormulario(QWidget* Form, bool Modal)
 {
-    const double servidor = g_relogioServidor();
-    const double local = g_relogioLocal();
+    double servidor = 0, local = 0;
+    try {
+        servidor = g_relogioServidor();
+        local = g_relogioLocal();
+    } catch (...) {
+        // The form was never shown and nobody can reach it any more: it goes now, or each
+        // retry would leave one more hidden form behind.
+        if (F_RTituloReceberAberto == Form) F_RTituloReceberAberto = nullptr;
+        delete Form;
+        throw;
+    }
     if (!Modal) {
         Form->setAttribute(Qt::WA_DeleteOnClose, false);
         Form->show();
         return;
     }
     QPointer<QWidget> form(Form);
+    // Freed in either branch, also when the show fails.
+    const auto libera = qScopeGuard([&form] { delete form.data(); });
     // 3 hours = 0.125 day; compared in whole seconds so an exact 3 hours is never lost to
     // the rounding of the day fractions.
     const auto segundos = [](double dias) { return static_cast<long long>(std::llround(dias * 86400.0)); };
@@ -135,7 +167,6 @@ void MostraFormulario(QWidget* Form, bool Modal)
         Form->show();
         while (form && form->isVisible()) QApplication::processEvents(QEventLoop::WaitForMoreEvents);
     }
-    delete form.data();
 }
 
 void MostraRelatorio(bool Modal)

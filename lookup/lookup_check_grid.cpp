@@ -7,6 +7,7 @@
 #include <QStyledItemDelegate>
 
 #include "lookup_check_model.h"
+#include "ui/event_dispatch.h"
 
 namespace lookup {
 
@@ -84,10 +85,10 @@ LookupCheckGrid::LookupCheckGrid(QWidget* parent)
     verticalHeader()->setDefaultSectionSize(fontMetrics().height() + 6);
     horizontalHeader()->setHighlightSections(false);
     horizontalHeader()->setDefaultAlignment(Qt::AlignCenter);
-    connect(m_model, &QAbstractItemModel::modelReset, this, [this] {
+    connect(m_model, &QAbstractItemModel::modelReset, this, vui::guarded([this] {
         if (m_model->rowCount() > 0)
             setCurrentRow(0);
-    });
+    }));
 }
 
 int LookupCheckGrid::currentRow() const
@@ -115,8 +116,10 @@ void LookupCheckGrid::cellColors(const QModelIndex& index, QColor& background,
 {
     background = palette().color(QPalette::Base);
     text = palette().color(QPalette::Text);
+    // The drawing handler is form code: a failure is reported, never thrown through the
+    // painting of the view.
     if (m_drawer)
-        m_drawer(index, background, text);
+        vui::dispatch([&] { m_drawer(index, background, text); });
 }
 
 void LookupCheckGrid::keyPressEvent(QKeyEvent* event)

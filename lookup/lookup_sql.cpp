@@ -20,7 +20,15 @@ QString QuotedIdentifier(const QString& name)
 
 QString Predicado(const QString& operador, const QString& valor)
 {
-    const QString v = valor.trimmed();
+    // The query keeps its text as lines: a line break inside the literal could carry a
+    // marker line, and the next search would cut the text inside the literal. Control
+    // characters (line breaks, tabs, NUL) become blanks.
+    QString v = valor;
+    for (QChar& c : v)
+        if (c.category() == QChar::Other_Control || c == QChar::LineSeparator ||
+            c == QChar::ParagraphSeparator)
+            c = QLatin1Char(' ');
+    v = v.trimmed();
     if (operador == QLatin1String("Contendo"))
         return QStringLiteral("LIKE ") + QuotedLiteral(QLatin1Char('%') + v + QLatin1Char('%'));
     if (operador == QLatin1String("Iniciado"))

@@ -19,9 +19,8 @@ void MenuKeys::setPopupMenu(QWidget* widget, QMenu* menu)
 {
     m_menus.insert(widget, menu);
     widget->setContextMenuPolicy(Qt::CustomContextMenu);
-    connect(widget, &QWidget::customContextMenuRequested, menu, [widget, menu](const QPoint& p) {
-        menu->exec(widget->mapToGlobal(p));
-    });
+    connect(widget, &QWidget::customContextMenuRequested, menu,
+            vui::guarded([widget, menu](const QPoint& p) { menu->exec(widget->mapToGlobal(p)); }));
 }
 
 QAction* MenuKeys::addItem(QMenu* menu, const QString& objectName, const QString& text,
@@ -93,7 +92,10 @@ protected:
     {
         if (event->type() != QEvent::KeyPress)
             return false;
-        return m_handler(static_cast<QKeyEvent*>(event));
+        // A handler that fails has used the key: its failure goes to the exception handler.
+        bool used = true;
+        vui::dispatch([&] { used = m_handler(static_cast<QKeyEvent*>(event)); });
+        return used;
     }
 
 private:

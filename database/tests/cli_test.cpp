@@ -252,4 +252,112 @@ TEST_F(VeltoDbSql, RoleUsesTheDemoPasswordUnlessGivenAnother)
     EXPECT_EQ(velto({"sql", path("own.db"), "SELECT VELTO.SET_ROLE('VELTO_USER', 'velto-demo') R FROM DUAL"}).code, 1);
 }
 
+// Hostile values for every argument: each gets its designed result or a clear message, and
+// the database is intact afterwards. One demo database serves the whole table.
+struct HostileCase {
+    const char* name;
+    std::vector<std::string> args;  // after "sql FILE"; "SCRIPT" is the script file
+    int code;
+    std::string expected;  // stdout for code 0, a piece of stderr otherwise
+    std::string script = {};
+};
+
+class VeltoDbHostile : public ::testing::TestWithParam<HostileCase> {
+protected:
+    static void SetUpTestSuite()
+    {
+        folder = fs::temp_directory_path() / ("velto_db_hostile_" + std::to_string(getpid()));
+        fs::remove_all(folder);
+        fs::create_directories(folder);
+        ASSERT_EQ(run({"demo", (folder / "demo.db").string(), "--titles", "100"}, folder).code, 0);
+        canaryBefore = canary();
+        ASSERT_NE(canaryBefore, "");
+    }
+    static void TearDownTestSuite() { fs::remove_all(folder); }
+    // The ledger and the IN-list table, summed: any change shows.
+    static std::string canary()
+    {
+        return run({"sql", (folder / "demo.db").string(),
+                    "SELECT (SELECT COUNT(*) FROM VELTO_FIN.TITULO_RECEBER) T,"
+                    " (SELECT SUM(VALOR) FROM VELTO_FIN.TITULO_RECEBER) V,"
+                    " (SELECT COUNT(*) FROM VELTO.CLAUSULA_IN) C FROM DUAL"},
+                   folder)
+            .out;
+    }
+    static fs::path folder;
+    static std::string canaryBefore;
+};
+fs::path VeltoDbHostile::folder;
+std::string VeltoDbHostile::canaryBefore;
+
+TEST_P(VeltoDbHostile, DesignedResultOrClearMessageAndTheDatabaseIntact)
+{
+    const HostileCase& c = GetParam();
+    std::vector<std::string> args = {"sql", (folder / "demo.db").string()};
+    for (const auto& a : c.args) {
+        if (a == "SCRIPT") {
+            const std::string s = (folder / "script.sql").string();
+            std::ofstream(s, std::ios::binary) << c.script;
+            args.push_back(s);
+        } else {
+            args.push_back(a);
+        }
+    }
+    Result r = run(args, folder);
+    EXPECT_EQ(r.code, c.code) << r.err;
+    if (c.code == 0)
+        EXPECT_EQ(r.out, c.expected);
+    else
+        EXPECT_NE(r.err.find(c.expected), std::string::npos) << r.err.substr(0, 400);
+    EXPECT_EQ(canary(), canaryBefore);
+}
+
+const std::string kInjection = "x'; DELETE FROM VELTO_FIN.TITULO_RECEBER; --";
+const std::string kMegaText(1 << 20, 'a');
+
+INSTANTIATE_TEST_SUITE_P(
+    Values, VeltoDbHostile,
+    ::testing::Values(
+        HostileCase{"QuotesAndSemicolonStayInTheValue",
+                    {"SELECT :T T FROM DUAL", "--param", "T=text:" + kInjection}, 0,
+                    "T\n" + kInjection + "\n"},
+        HostileCase{"LikeWildcardsMatchOnlyThemselves",
+                    {"SELECT COUNT(*) N FROM VELTO_FIS.EMPRESA WHERE RAZAO_SOCIAL LIKE :P",
+                     "--param", "P=text:%_%'"},
+                    0, "N\n0\n"},
+        HostileCase{"UserWithQuotesSeesNoCompany",
+                    {"SELECT COUNT(*) N FROM VELTO.EMPRESAS_PERMITIDAS", "--user", "VELTO' OR '1'='1"},
+                    0, "N\n0\n"},
+        HostileCase{"ControlCharactersRoundTrip",
+                    {"SELECT LENGTH(:T) L FROM DUAL", "--param", "T=text:a\x01\x1b\x7f"}, 0,
+                    "L\n4\n"},
+        // One argument holds at most 128 KiB on Linux: a megabyte comes in a script.
+        HostileCase{"LongValue",
+                    {"SELECT LENGTH(:T) L FROM DUAL", "--param", "T=text:" + kMegaText.substr(0, 100000)},
+                    0, "L\n100000\n"},
+        HostileCase{"OneMegabyteLiteralInAScript", {"--script", "SCRIPT"}, 0, "L\n1048576\n",
+                    "SELECT LENGTH('" + kMegaText + "') L FROM DUAL\n"},
+        HostileCase{"OneMegabyteOfGarbageInAScript", {"--script", "SCRIPT"}, 1, "ORA-",
+                    "SELECT " + kMegaText + " FROM DUAL\n"},
+        HostileCase{"NegativeNumbersBind",
+                    {"SELECT :N + 0 N, :I + 0 I FROM DUAL", "--param", "N=num:-1.5", "--param",
+                     "I=int:-7"},
+                    0, "N,I\n-1.5,-7\n"},
+        HostileCase{"ThirtyDigitInteger",
+                    {"SELECT :I I FROM DUAL", "--param", "I=int:999999999999999999999999999999"},
+                    2, "bad integer"},
+        HostileCase{"ImpossibleDate",
+                    {"SELECT :D D FROM DUAL", "--param", "D=date:31/04/2024"}, 2, "bad date"},
+        HostileCase{"CommentedTailRunsNothingMore",
+                    {"SELECT 1 X FROM DUAL -- ; DELETE FROM VELTO_FIN.TITULO_RECEBER"}, 0,
+                    "X\n1\n"},
+        HostileCase{"ScriptWithANulByte", {"--script", "SCRIPT"}, 1, "ORA-00911",
+                    std::string("DELETE FROM VELTO_FIN.TITULO_RECEBER\0 WHERE 1 = 0\n", 50)},
+        HostileCase{"ScriptOfSlashesOnly", {"--script", "SCRIPT"}, 1, "holds no statement",
+                    "/\n/\n"},
+        HostileCase{"MissingScript", {"--script", "/nonexistent-velto/s.sql"}, 1,
+                    "cannot read script"},
+        HostileCase{"EmptyUser", {"SELECT 1 FROM DUAL", "--user", ""}, 2, "--user"}),
+    [](const auto& info) { return info.param.name; });
+
 }  // namespace

@@ -21,6 +21,7 @@
 #include "demo_generator.h"
 #include "engine_error.h"
 #include "query.h"
+#include "script_args.h"
 #include "velto_db.h"
 #include "velto_routines.h"
 #include "velto_schema.h"
@@ -46,9 +47,11 @@ void usage(std::ostream& out)
            "the role password may also come from the environment variable VELTO_ROLE_PASSWORD\n";
 }
 
-struct UsageError {
-    std::string message;
-};
+using velto::tool::ParamValue;
+using velto::tool::UsageError;
+using velto::tool::parseParam;
+using velto::tool::returnsRows;
+using velto::tool::splitScript;
 
 bool fileExists(const std::string& f)
 {
@@ -143,47 +146,6 @@ std::string rolePassword(const std::string& option, bool demo)
     return demo ? kDemoRolePassword : "";
 }
 
-struct ParamValue {
-    std::string name, type, value;
-};
-
-ParamValue parseParam(const std::string& spec)
-{
-    size_t eq = spec.find('=');
-    size_t colon = eq == std::string::npos ? eq : spec.find(':', eq);
-    if (eq == std::string::npos || eq == 0)
-        throw UsageError{"bad --param '" + spec + "': expected NAME=TYPE:VALUE"};
-    ParamValue p{spec.substr(0, eq), "", ""};
-    if (colon == std::string::npos) {
-        p.type = spec.substr(eq + 1);
-        if (p.type != "null") throw UsageError{"bad --param '" + spec + "': expected NAME=TYPE:VALUE"};
-        return p;
-    }
-    p.type = spec.substr(eq + 1, colon - eq - 1);
-    p.value = spec.substr(colon + 1);
-    static const char* types[] = {"num", "int", "text", "date", "datetime", "null"};
-    bool known = false;
-    for (const char* t : types) known = known || p.type == t;
-    if (!known) throw UsageError{"bad --param '" + spec + "': unknown type '" + p.type + "'"};
-    // Check the value now, so that a bad one stops the command before it touches the file.
-    if (p.type == "num") {
-        char* end = nullptr;
-        std::strtod(p.value.c_str(), &end);
-        if (p.value.empty() || *end) throw UsageError{"bad number in --param '" + spec + "'"};
-    } else if (p.type == "int") {
-        char* end = nullptr;
-        std::strtoll(p.value.c_str(), &end, 10);
-        if (p.value.empty() || *end) throw UsageError{"bad integer in --param '" + spec + "'"};
-    } else if (p.type == "date" || p.type == "datetime") {
-        auto d = vdb::parseDate(p.value);
-        bool hasTime = p.value.find(':') != std::string::npos;
-        if (!d || hasTime != (p.type == "datetime"))
-            throw UsageError{"bad " + p.type + " in --param '" + spec + "' (dd/mm/yyyy" +
-                             (p.type == "datetime" ? " hh:mm:ss)" : ")")};
-    }
-    return p;
-}
-
 void bindParams(vdb::Query& q, const std::vector<ParamValue>& params)
 {
     for (const auto& p : params) {
@@ -196,54 +158,6 @@ void bindParams(vdb::Query& q, const std::vector<ParamValue>& params)
         else if (p.type == "datetime") param->setAsDateTime(*vdb::parseDate(p.value));
         else param->clear();
     }
-}
-
-bool returnsRows(const std::string& sql)
-{
-    size_t i = 0;
-    while (i < sql.size()) {
-        if (std::isspace(static_cast<unsigned char>(sql[i]))) {
-            ++i;
-        } else if (sql.compare(i, 2, "--") == 0) {
-            i = sql.find('\n', i);
-            if (i == std::string::npos) return false;
-        } else if (sql.compare(i, 2, "/*") == 0) {
-            i = sql.find("*/", i);
-            if (i == std::string::npos) return false;
-            i += 2;
-        } else {
-            break;
-        }
-    }
-    std::string word;
-    while (i < sql.size() && std::isalpha(static_cast<unsigned char>(sql[i])))
-        word += static_cast<char>(std::toupper(static_cast<unsigned char>(sql[i++])));
-    return word == "SELECT" || word == "WITH";
-}
-
-// Statements of a script: separated by lines holding only "/".
-std::vector<std::string> splitScript(const std::string& text)
-{
-    std::vector<std::string> out;
-    std::istringstream in(text);
-    std::string line, cur;
-    auto push = [&] {
-        if (cur.find_first_not_of(" \t\r\n") != std::string::npos) out.push_back(cur);
-        cur.clear();
-    };
-    while (std::getline(in, line)) {
-        if (!line.empty() && line.back() == '\r') line.pop_back();
-        std::string t = line;
-        t.erase(0, t.find_first_not_of(" \t"));
-        t.erase(t.find_last_not_of(" \t") + 1);
-        if (t == "/") {
-            push();
-            continue;
-        }
-        cur += (cur.empty() ? "" : "\n") + line;
-    }
-    push();
-    return out;
 }
 
 int runSql(const std::string& file, const std::vector<std::string>& statements,
@@ -301,11 +215,11 @@ int runSql(const std::string& file, const std::vector<std::string>& statements,
 
 int run(std::vector<std::string> args)
 {
-    if (args.empty()) throw UsageError{"no command given"};
+    if (args.empty()) throw UsageError("no command given");
     std::string cmd = args[0];
     args.erase(args.begin());
     if (cmd == "version") {
-        if (!args.empty()) throw UsageError{"version takes no arguments"};
+        if (!args.empty()) throw UsageError("version takes no arguments");
         std::cout << velto_db_version() << "\n";
         return kOk;
     }
@@ -314,8 +228,8 @@ int run(std::vector<std::string> args)
         return kOk;
     }
     if (cmd != "create" && cmd != "demo" && cmd != "sql")
-        throw UsageError{"unknown command '" + cmd + "'"};
-    if (args.empty() || args[0].rfind("--", 0) == 0) throw UsageError{cmd + ": FILE is missing"};
+        throw UsageError("unknown command '" + cmd + "'");
+    if (args.empty() || args[0].rfind("--", 0) == 0) throw UsageError(cmd + ": FILE is missing");
     std::string file = args[0];
     std::string user = "VELTO", script, statement, rolePw;
     long long titles = 2000, seed = 1;
@@ -324,21 +238,21 @@ int run(std::vector<std::string> args)
     for (size_t i = 1; i < args.size(); ++i) {
         const std::string& a = args[i];
         auto value = [&]() -> const std::string& {
-            if (i + 1 >= args.size()) throw UsageError{a + " needs a value"};
+            if (i + 1 >= args.size()) throw UsageError(a + " needs a value");
             return args[++i];
         };
         if (cmd == "demo" && a == "--titles") {
             if (!parseInt(value(), 1, 10000000, titles))
-                throw UsageError{"--titles must be a whole number from 1 to 10000000"};
+                throw UsageError("--titles must be a whole number from 1 to 10000000");
         } else if (cmd == "demo" && a == "--seed") {
             if (!parseInt(value(), 0, 999999999999999999LL, seed))
-                throw UsageError{"--seed must be a whole number"};
+                throw UsageError("--seed must be a whole number");
         } else if ((cmd == "demo" || cmd == "create") && a == "--role-password") {
             rolePw = value();
-            if (rolePw.empty()) throw UsageError{"--role-password must not be empty"};
+            if (rolePw.empty()) throw UsageError("--role-password must not be empty");
         } else if (cmd == "sql" && a == "--user") {
             user = value();
-            if (user.empty()) throw UsageError{"--user must not be empty"};
+            if (user.empty()) throw UsageError("--user must not be empty");
         } else if (cmd == "sql" && a == "--script") {
             script = value();
         } else if (cmd == "sql" && a == "--param") {
@@ -347,7 +261,7 @@ int run(std::vector<std::string> args)
             statement = a;
             hasStatement = true;
         } else {
-            throw UsageError{"unexpected argument '" + a + "'"};
+            throw UsageError("unexpected argument '" + a + "'");
         }
     }
     if (cmd == "create" || cmd == "demo") {
@@ -363,7 +277,7 @@ int run(std::vector<std::string> args)
         return buildDatabase(file, cmd == "demo", o);
     }
     if (hasStatement == !script.empty())
-        throw UsageError{"sql: give either one STATEMENT or --script SCRIPT"};
+        throw UsageError("sql: give either one STATEMENT or --script SCRIPT");
     std::vector<std::string> statements;
     if (!script.empty()) {
         std::ifstream in(script, std::ios::binary);
@@ -391,7 +305,7 @@ int main(int argc, char** argv)
     try {
         return run(std::vector<std::string>(argv + 1, argv + argc));
     } catch (const UsageError& e) {
-        std::cerr << "velto-db: " << e.message << "\n";
+        std::cerr << "velto-db: " << e.what() << "\n";
         usage(std::cerr);
         return kUsage;
     } catch (const std::exception& e) {

@@ -2,6 +2,7 @@
 // and the data module's handlers.
 #include <gtest/gtest.h>
 
+#include <QApplication>
 #include <QCoreApplication>
 #include <QDialog>
 #include <QDir>
@@ -9,7 +10,12 @@
 #include <QPointer>
 #include <QTimer>
 
+#include "application.h"
 #include "biblioteca.h"
+#include "db/engine_error.h"
+#include "event_dispatch.h"
+#include "f_erro.h"
+#include "lookup_instances.h"
 #include "datamodule_library.h"
 #include "db/date_time.h"
 #include "db_fixture.h"
@@ -168,6 +174,104 @@ TEST(DataModule, LoadsTheTranslationFileBesideTheExecutable)
     }
     TDataModule_Library::definePastaExecutavel({});
     QDir(pasta).removeRecursively();
+}
+
+}  // namespace
+
+// The plug-in's objects under failure: nothing half-made or dangling stays behind.
+namespace {
+
+// Forms of this kind alive right now.
+int formulariosVivos()
+{
+    int n = 0;
+    for (QWidget* w : QApplication::allWidgets())
+        if (dynamic_cast<FormularioTeste*>(w)) ++n;
+    return n;
+}
+
+class RelogioQueFalhaTest : public ::testing::TestWithParam<bool> {
+protected:
+    void TearDown() override
+    {
+        defineRelogios({}, {});
+        F_RTituloReceberAberto = nullptr;
+    }
+};
+
+TEST_P(RelogioQueFalhaTest, AFailedServerClockReadFreesTheNewForm)
+{
+    const bool modal = GetParam();
+    defineRelogios({}, []() -> double {
+        throw vdb::EngineError("ORA-03114: not connected to ORACLE", 3114);
+    });
+    bool mostrado = false;
+    for (int tentativa = 0; tentativa < 3; ++tentativa) {
+        F_RTituloReceberAberto = new FormularioTeste(&mostrado);
+        QPointer<QWidget> form = F_RTituloReceberAberto;
+        EXPECT_THROW(MostraFormulario(form, modal), vdb::EngineError);
+        EXPECT_TRUE(form.isNull()) << "try " << tentativa;
+        EXPECT_EQ(F_RTituloReceberAberto, nullptr);
+    }
+    EXPECT_FALSE(mostrado);
+    EXPECT_EQ(formulariosVivos(), 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(Shows, RelogioQueFalhaTest, ::testing::Bool(),
+                         [](const auto& info) { return info.param ? "Modal" : "Modeless"; });
+
+int dialogosDeErroVivos()
+{
+    int n = 0;
+    for (QWidget* w : QApplication::allWidgets())
+        if (qobject_cast<TF_Erro*>(w)) ++n;
+    return n;
+}
+
+TEST(CarregaBiblioteca, AFailureWhileCreatingLeavesNothingAndTheNextCallStartsAfresh)
+{
+    ASSERT_EQ(estadoBiblioteca(), EstadoBiblioteca::NaoCarregada);
+    {
+        // Another database already holds the data module's alias: its creation fails.
+        vdb::Database ocupado("Data_Base");
+        for (int chamada = 0; chamada < 2; ++chamada) {
+            EXPECT_THROW(CarregaBiblioteca(), vdb::EngineError);
+            EXPECT_EQ(estadoBiblioteca(), EstadoBiblioteca::NaoCarregada);
+            EXPECT_EQ(F_Erro, nullptr);
+            EXPECT_EQ(DataModule_Library, nullptr);
+            EXPECT_EQ(dialogosDeErroVivos(), 0) << "call " << chamada;
+            EXPECT_TRUE(F_PesquisaGlobal.isNull());
+            EXPECT_TRUE(F_PesquisaGlobal5Report.isNull());
+        }
+    }
+    CarregaBiblioteca();
+    EXPECT_EQ(estadoBiblioteca(), EstadoBiblioteca::Carregada);
+    EXPECT_EQ(dialogosDeErroVivos(), 1);
+    ASSERT_NE(DataModule_Library, nullptr);
+    DescarregaBiblioteca();
+    EXPECT_EQ(dialogosDeErroVivos(), 0);
+}
+
+TEST(CarregaBiblioteca, WhenTheOwnerGoesFirstFailuresStillReachTheUser)
+{
+    TempDatabase db;
+    CarregaBiblioteca();
+    SincronizaBiblioteca(db.handle());
+    ASSERT_NE(F_Erro, nullptr);
+    // The host's application object ends before LibExit: the owner window goes with it.
+    delete vui::application().window();
+    EXPECT_EQ(F_Erro, nullptr);
+    EXPECT_EQ(DataModule_Library, nullptr);
+    QStringList mensagens;
+    vui::setMessageResponder([&](const vui::ShownMessage& m) {
+        mensagens << m.text;
+        return vui::DlgResult::Ok;
+    });
+    vui::handleException(std::make_exception_ptr(std::runtime_error("falha depois do fim")));
+    vui::setMessageResponder({});
+    EXPECT_EQ(mensagens, QStringList{"falha depois do fim"});
+    DescarregaBiblioteca();
+    EXPECT_EQ(estadoBiblioteca(), EstadoBiblioteca::NaoCarregada);
 }
 
 }  // namespace

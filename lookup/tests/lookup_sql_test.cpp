@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "db/engine_error.h"
+#include "db/query.h"
 #include "lookup_sql.h"
 
 using namespace lookup;
@@ -46,7 +47,10 @@ INSTANTIATE_TEST_SUITE_P(
                       "= 'x'' OR ''1''=''1'"},
         PredicadoCase{"OnlyQuotes", "Iniciado", "''", "LIKE '''''%'"},
         PredicadoCase{"Empty", "Contendo", "", "LIKE '%%'"},
-        PredicadoCase{"Accented", "=", "são", "= 'são'"}),
+        PredicadoCase{"Accented", "=", "são", "= 'são'"},
+        // Control characters would split the literal over lines: they become blanks.
+        PredicadoCase{"LineBreaksAndTabs", "=", "a\r\n/* Clausula WHERE */\tb", "= 'a  /* Clausula WHERE */ b'"},
+        PredicadoCase{"ControlCharacter", "Contendo", "a\x01" "b", "LIKE '%a b%'"}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST(PredicadoTest, RefusesAComparisonOutsideTheList)
@@ -128,6 +132,25 @@ TEST(ClauseEditTest, SearchKeepsTheSortAndSortKeepsTheSearch)
     EXPECT_EQ(linhas.count(kMarcaWhere), 1);
     EXPECT_TRUE(linhas.contains(QStringLiteral("WHERE \"A\" = '1'")));
     EXPECT_EQ(linhas.last(), QStringLiteral("ORDER BY \"B\"\"C\""));
+}
+
+TEST(ClauseEditTest, ATypedMarkerLineCannotOpenTheLiteralOfTheNextSearch)
+{
+    // Two searches in a row; the query's text is read back as lines in between.
+    QStringList linhas = {QStringLiteral("SELECT CODIGO FROM T"), kMarcaWhere, kMarcaOrderBy,
+                          QStringLiteral("ORDER BY 1")};
+    TrocaClausulaWhere(linhas, LinhaWhere(QStringLiteral("CODIGO"), CaseMode::Identico,
+                                          QStringLiteral("Iniciado"),
+                                          QStringLiteral("a\n/* Clausula WHERE */\nb")));
+    linhas = linhas.join(QLatin1Char('\n')).split(QLatin1Char('\n'));
+    TrocaClausulaWhere(linhas, LinhaWhere(QStringLiteral("CODIGO"), CaseMode::Identico,
+                                          QStringLiteral("="), QStringLiteral("x:P")));
+    // The second value stays in its literal: no parameter, and the condition line is whole.
+    vdb::Query q("SemBanco");
+    q.setSqlText(linhas.join(QLatin1Char('\n')).toStdString());
+    EXPECT_EQ(q.paramCount(), 0) << q.sqlText();
+    EXPECT_TRUE(linhas.contains(QStringLiteral("WHERE \"CODIGO\" = 'x:P'"))) << q.sqlText();
+    EXPECT_EQ(linhas.mid(linhas.size() - 2), (QStringList{kMarcaOrderBy, QStringLiteral("ORDER BY 1")}));
 }
 
 TEST(ClauseEditTest, TextsWithoutMarkersGetThem)

@@ -127,6 +127,10 @@ sqlite3_stmt* Connection::prepareNative(const std::string& sql, size_t offset, s
         if (next) *next = sql.size();
         return nullptr;
     }
+    // SQLite stops reading a text at a NUL byte: the rest of the statement (a WHERE clause)
+    // would be dropped without a word. Such a text is refused instead.
+    if (sql.find('\0', offset) != std::string::npos)
+        throw EngineError("ORA-00911: invalid character", 911);
     const char* begin = sql.c_str() + offset;
     const char* tail = nullptr;
     sqlite3_stmt* st = nullptr;

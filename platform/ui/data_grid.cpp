@@ -51,15 +51,17 @@ DataGrid::DataGrid(QWidget* parent)
     horizontalHeader()->setHighlightSections(false);
     horizontalHeader()->setSectionResizeMode(QHeaderView::Interactive);
 
-    connect(horizontalHeader(), &QHeaderView::sectionClicked, this, [this](int section) {
+    connect(horizontalHeader(), &QHeaderView::sectionClicked, this, guarded([this](int section) {
         emit titleClicked(section, m_model->fieldName(section));
-    });
-    connect(this, &QAbstractItemView::doubleClicked, this, [this](const QModelIndex& index) {
+    }));
+    connect(this, &QAbstractItemView::doubleClicked, this, guarded([this](const QModelIndex& index) {
         if (index.isValid())
             emit cellDoubleClicked(index.row(), index.column());
-    });
+    }));
     connect(selectionModel(), &QItemSelectionModel::currentChanged, this,
-            &DataGrid::onCurrentChanged);
+            guarded([this](const QModelIndex& current, const QModelIndex& previous) {
+                onCurrentChanged(current, previous);
+            }));
 
     m_footer = new QLabel(this);
     m_footer->setObjectName(QStringLiteral("rowCountFooter"));

@@ -11,6 +11,8 @@
 #include <QVBoxLayout>
 #include <cmath>
 
+#include "event_dispatch.h"
+
 namespace vui {
 
 namespace {
@@ -39,12 +41,12 @@ DateEdit::DateEdit(QWidget* parent) : QLineEdit(parent)
                              QLineEdit::TrailingPosition);
     m_dropAction->setObjectName(QStringLiteral("calendarButton"));
     m_dropAction->setToolTip(QStringLiteral("Calendário (F4)"));
-    connect(m_dropAction, &QAction::triggered, this, [this] {
+    connect(m_dropAction, &QAction::triggered, this, guarded([this] {
         if (calendarVisible())
             hideCalendar();
         else
             showCalendar();
-    });
+    }));
     showValue();
 }
 
@@ -86,8 +88,13 @@ void DateEdit::setDate(std::optional<QDate> date)
 {
     if (date && !date->isValid())
         date.reset();
-    accept(date);
+    // The text shows the new value before anyone hears of it: a handler that fails leaves
+    // the edit showing what it holds.
+    const bool changed = date != m_value;
+    m_value = date;
     showValue();
+    if (changed)
+        emit dateChanged(m_value.value_or(QDate()));
 }
 
 void DateEdit::clear()
@@ -190,8 +197,9 @@ void DateEdit::showCalendar()
         m_calendar->setObjectName(QStringLiteral("calendar"));
         m_calendar->setGridVisible(true);
         layout->addWidget(m_calendar);
-        connect(m_calendar, &QCalendarWidget::clicked, this, &DateEdit::calendarChosen);
-        connect(m_calendar, &QCalendarWidget::activated, this, &DateEdit::calendarChosen);
+        const auto escolhe = guarded([this](const QDate& d) { calendarChosen(d); });
+        connect(m_calendar, &QCalendarWidget::clicked, this, escolhe);
+        connect(m_calendar, &QCalendarWidget::activated, this, escolhe);
         m_calendar->installEventFilter(this);
     }
     const auto current = date();

@@ -5,6 +5,7 @@
 #include <exception>
 #include <functional>
 #include <type_traits>
+#include <utility>
 
 #include <QString>
 
@@ -30,18 +31,32 @@ QString exceptionText(std::exception_ptr error);
 // Runs fn; routes any exception as above. Returns false when fn did not finish.
 bool dispatch(const std::function<void()>& fn);
 
+namespace detail {
+// Calls f with the signal's arguments, or with none when it takes none. A template of its
+// own, so that the call not taken is never checked (clang checks a call that does not
+// depend on the lambda's own parameters).
+template <class F, class... A>
+void callHandler(const F& f, A&&... args)
+{
+    if constexpr (std::is_invocable_v<const F&, A...>)
+        f(std::forward<A>(args)...);
+    else
+        f();
+}
+}  // namespace detail
+
 // Wraps a handler for QObject::connect: connect(b, &QPushButton::clicked, guarded([this]{..})).
 // A handler that takes no arguments ignores the signal's.
 template <class F>
 auto guarded(F f)
 {
-    return [f](auto&&... args) {
-        dispatch([&] {
-            if constexpr (std::is_invocable_v<const F&, decltype(args)...>)
-                f(args...);
-            else
-                f();
-        });
+    // Constrained, with its return type stated: Qt probes a functor with fewer arguments
+    // than the signal has, and that probe must not instantiate the body.
+    return [f](auto&&... args) -> void
+               requires(std::is_invocable_v<const F&, decltype(args)...> ||
+                        std::is_invocable_v<const F&>)
+    {
+        dispatch([&] { detail::callHandler(f, args...); });
     };
 }
 

@@ -382,6 +382,20 @@ TEST_F(QueryTest, MalformedSqlGivesOracleCodedError)
     EXPECT_EQ(q.recordCount(), 3);
 }
 
+TEST_F(QueryTest, ATextWithANulByteIsRefusedNotCutShort)
+{
+    // SQLite would stop at the NUL and delete every row.
+    Query q;
+    q.setSqlText(std::string("DELETE FROM NUMS\0 WHERE N = 99", 30));
+    try {
+        q.execSql();
+        FAIL() << "ran";
+    } catch (const EngineError& e) {
+        EXPECT_EQ(e.code(), 911) << e.what();
+    }
+    EXPECT_EQ(file.cell("SELECT COUNT(*) FROM NUMS").text, "3");
+}
+
 TEST_F(QueryTest, FailureWhileFetchingLeavesQueryClosed)
 {
     // A routine that fails on the third row.

@@ -252,6 +252,31 @@ TEST_F(DataGridTest, AfterScrollFailureIsReportedAndTheGridGoesOn)
     EXPECT_EQ(grid.currentRow(), 1);
 }
 
+// A handler bound to the grid's own signals without the guard (as a host might bind one):
+// its failure still ends at the exception handler, never in Qt's event loop.
+TEST_F(DataGridTest, FailuresOfHandlersOnTheGridsSignalsAreReported)
+{
+    QStringList handled;
+    setExceptionHandler([&](std::exception_ptr e) { handled.append(exceptionText(e)); });
+    QObject ctx;
+    QObject::connect(&grid, &DataGrid::titleClicked, &ctx,
+                     [](int, const QString&) { throw std::runtime_error("title"); });
+    QObject::connect(&grid, &DataGrid::cellDoubleClicked, &ctx,
+                     [](int, int) { throw std::runtime_error("double click"); });
+    QObject::connect(&grid, &DataGrid::currentRowChanged, &ctx,
+                     [](int) { throw std::runtime_error("row"); });
+    QHeaderView* header = grid.horizontalHeader();
+    EXPECT_NO_THROW(QTest::mouseClick(header->viewport(), Qt::LeftButton, {},
+                                      QPoint(header->sectionViewportPosition(1) + 5, header->height() / 2)));
+    EXPECT_NO_THROW(QTest::keyClick(&grid, Qt::Key_Down));
+    EXPECT_NO_THROW(QTest::mouseClick(grid.viewport(), Qt::LeftButton, {}, cellCenter(3, 1)));
+    EXPECT_NO_THROW(QTest::mouseDClick(grid.viewport(), Qt::LeftButton, {}, cellCenter(3, 1)));
+    setExceptionHandler({});
+    EXPECT_TRUE(handled.contains(QStringLiteral("title")));
+    EXPECT_TRUE(handled.contains(QStringLiteral("row")));
+    EXPECT_TRUE(handled.contains(QStringLiteral("double click")));
+}
+
 TEST_F(DataGridTest, RowCountFooterUnderTheRows)
 {
     EXPECT_FALSE(grid.showRowCountFooter());

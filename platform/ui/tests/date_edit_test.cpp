@@ -9,6 +9,8 @@
 
 #include "test_support.h"
 #include "date_edit.h"
+#include "event_dispatch.h"
+#include <stdexcept>
 
 using namespace vui;
 
@@ -128,6 +130,30 @@ TEST_F(DateEditTest, F4OpensTheCalendarAndEnterChoosesItsDate)
     EXPECT_FALSE(edit->calendarVisible());
     EXPECT_EQ(edit->date(), QDate(2025, 6, 11));
     EXPECT_EQ(edit->text(), QStringLiteral("11/06/2025"));
+}
+
+// A handler bound to the edit's change without the guard: its failure reaches the exception
+// handler, not the calendar's key handling or Qt's event loop.
+TEST_F(DateEditTest, AFailingChangeHandlerNeverCrossesTheCalendar)
+{
+    QStringList handled;
+    setExceptionHandler([&](std::exception_ptr e) { handled.append(exceptionText(e)); });
+    QObject ctx;
+    QObject::connect(edit, &DateEdit::dateChanged, &ctx,
+                     [](const QDate&) { throw std::runtime_error("change failed"); });
+    edit->blockSignals(true);
+    edit->setDate(QDate(2025, 6, 10));
+    edit->blockSignals(false);
+    QTest::keyClick(edit, Qt::Key_F4);
+    ASSERT_TRUE(edit->calendarVisible());
+    QWidget* grid = QApplication::focusWidget();
+    ASSERT_NE(grid, nullptr);
+    QTest::keyClick(grid, Qt::Key_Right);
+    EXPECT_NO_THROW(QTest::keyClick(grid, Qt::Key_Return));
+    setExceptionHandler({});
+    EXPECT_EQ(handled, QStringList{QStringLiteral("change failed")});
+    EXPECT_FALSE(edit->calendarVisible());
+    EXPECT_EQ(edit->date(), QDate(2025, 6, 11));
 }
 
 TEST_F(DateEditTest, AltDownOpensAndEscapeClosesWithoutChange)
