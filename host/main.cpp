@@ -13,6 +13,7 @@
 #include "db/database.h"
 #include "db/query.h"
 #include "db/velto_db.h"
+#include "host_args.h"
 #include "host_window.h"
 #include "plugin_loader.h"
 #include "session_parking.h"
@@ -77,6 +78,9 @@ int main(int argc, char** argv)
     cli.addOption({"plugin", "Path of the plug-in library.", "path"});
     cli.addOption({"modeless", "Show the report window modelessly."});
     cli.process(app);
+    if (const QString bad = checkHostArguments(cli.value("language"), cli.value("company"), cli.value("user"));
+        !bad.isEmpty())
+        return fail(bad, 2);
 
     QString error;
     QString dbFile = cli.value("db");
