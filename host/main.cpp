@@ -97,6 +97,17 @@ int main(int argc, char** argv)
         velto_db_open(dbFile.toLocal8Bit().constData(), user.toUtf8().constData());
     if (!handle) return fail(QString::fromUtf8(velto_db_last_error()));
 
+    bool companyOk = false;
+    const double company = cli.value("company").trimmed().toDouble(&companyOk);
+    if (!companyOk) {
+        velto_db_close(handle);
+        return fail(QString("--company must be a company code: %1").arg(cli.value("company")));
+    }
+    if (!signOnSession(handle, company, &error)) {
+        velto_db_close(handle);
+        return fail(error);
+    }
+
     const std::vector<std::pair<std::string, std::string>> params = {
         {"DATABASE NAME", dbFile.toStdString()},
         {"USER NAME", user.toStdString()},

@@ -29,3 +29,27 @@ bool parkConnectionParameters(velto_db_handle* handle,
         return false;
     }
 }
+
+bool signOnSession(velto_db_handle* handle, double company, QString* error)
+{
+    try {
+        vdb::Database db("VELTO_HOST");
+        db.attachHandle(handle);
+        try {
+            vdb::Query q("VELTO_HOST");
+            q.setSqlText("BEGIN VELTO.SET_NLS_PARAMETERS; END;");
+            q.execSql();
+            q.setSqlText("BEGIN VELTO.PKG_VELTO.SET_EMPRESA(:empresa); END;");
+            q.paramByName("empresa").setAsFloat(company);
+            q.execSql();
+        } catch (...) {
+            db.detachHandle();
+            throw;
+        }
+        db.detachHandle();
+        return true;
+    } catch (const std::exception& e) {
+        *error = QString::fromUtf8(e.what());
+        return false;
+    }
+}

@@ -11,3 +11,8 @@ struct velto_db_handle;
 bool parkConnectionParameters(velto_db_handle* handle,
                               const std::vector<std::pair<std::string, std::string>>& params,
                               QString* error);
+
+// Signs the connection on as the ERP does after its log-in: the session's national-language
+// parameters, then its current company (VELTO.PKG_VELTO.SET_EMPRESA), so that the routines
+// reading the session's company work on the connection lent to the plug-in.
+bool signOnSession(velto_db_handle* handle, double company, QString* error);

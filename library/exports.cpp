@@ -5,6 +5,7 @@
 
 #include "biblioteca.h"
 #include "event_dispatch.h"
+#include "f_rtituloreceberaberto.h"
 
 #define VELTO_EXPORT extern "C" __attribute__((visibility("default")))
 
@@ -32,6 +33,8 @@ void exigeCarregada()
         throw std::runtime_error(
             "A biblioteca já foi encerrada (LibExit); carregue-a novamente antes de usá-la.");
     CarregaBiblioteca();
+    registraFormularioRelatorio(
+        [](QWidget* dono) -> QWidget* { return new TF_RTituloReceberAberto(dono); });
 }
 
 // Unload: the multi-select lookup lives until here.
