@@ -1,6 +1,8 @@
 // Opens the receivables detail query (Q_Relatorio, one-year period, "Todos") on demo
 // databases of 10,000 and 100,000 titles and compares it with the same translated statement
-// stepped through the bare SQLite API on a connection with the same routines registered.
+// stepped through the bare SQLite API on a connection with the same routines registered and
+// the same page cache as the engine's connection (read off that connection, so the floor
+// follows the engine's setting).
 // Then counts the stored-routine calls the statement makes, per routine, against the rows
 // that need them.
 //
@@ -10,8 +12,8 @@
 //   bench_queries [TITLES...]      (default: 10000 100000)
 //
 // BENCH_CACHE_PRAGMA="PRAGMA cache_size = -262144" runs that statement on every connection
-// first: with SQLite's default 2 MB page cache the routines' per-row lookups miss the cache
-// more often as the file grows, which bends the growth curve upwards.
+// first (the engine's and the bare ones alike): with a small page cache the routines' per-row
+// lookups miss the cache more often as the file grows, which bends the growth curve upwards.
 #include <sqlite3.h>
 #include <unistd.h>
 
@@ -23,6 +25,7 @@
 #include <vector>
 
 #include "consultas_titulos_receber.h"
+#include "db/connection.h"
 #include "db/database.h"
 #include "db/oracle_dialect.h"
 #include "db/velto_db.h"
@@ -77,12 +80,28 @@ const char* pragmaCache()
     return p;
 }
 
-sqlite3* abrirBruta(const std::string& arquivo)
+// The page cache setting of a connection (PRAGMA cache_size: pages, or KiB when negative).
+long tamanhoCache(sqlite3* db)
+{
+    sqlite3_stmt* st = nullptr;
+    long valor = 0;
+    if (sqlite3_prepare_v2(db, "PRAGMA cache_size", -1, &st, nullptr) == SQLITE_OK &&
+        sqlite3_step(st) == SQLITE_ROW)
+        valor = static_cast<long>(sqlite3_column_int64(st, 0));
+    sqlite3_finalize(st);
+    return valor;
+}
+
+// A bare connection configured like the engine's: the same page cache (`cache`, as PRAGMA
+// cache_size gives it) and the same routines.
+sqlite3* abrirBruta(const std::string& arquivo, long cache)
 {
     sqlite3* db = nullptr;
     if (sqlite3_open_v2(arquivo.c_str(), &db, SQLITE_OPEN_READWRITE, nullptr) != SQLITE_OK)
         falha("open " + arquivo);
-    if (pragmaCache()) sqlite3_exec(db, pragmaCache(), nullptr, nullptr, nullptr);
+    const std::string pragma = "PRAGMA cache_size = " + std::to_string(cache);
+    sqlite3_exec(db, pragma.c_str(), nullptr, nullptr, nullptr);
+    if (tamanhoCache(db) != cache) falha("the bare connection did not take " + pragma);
     vdb::registerOracleBuiltins(db, "VELTO");
     if (velto::registerRoutines(db, "VELTO") != SQLITE_OK) falha(sqlite3_errmsg(db));
     return db;
@@ -194,7 +213,7 @@ const char* const kRotinas[][2] = {
 };
 
 struct Medida {
-    long titulos = 0, linhas = 0;
+    long titulos = 0, linhas = 0, cache = 0;
     double motor = 0, bruto = 0;
     bool chamadasOk = true;
 };
@@ -221,7 +240,9 @@ Medida medir(long titulos)
         ExecucaoTitulosReceber run(c, painel);
         run.executar();  // prepares texts and IN-list; also warms the caches
 
-        sqlite3* bruta = abrirBruta(arquivo);
+        const long cache = tamanhoCache(data.connection().raw());
+        m.cache = cache;
+        sqlite3* bruta = abrirBruta(arquivo, cache);
         copiarClausulaIn(data, bruta);
         if (std::getenv("BENCH_PLAN")) {
             const vdb::Translation t = vdb::translateOracle(c.Q_Relatorio.sqlText());
@@ -253,8 +274,8 @@ Medida medir(long titulos)
         }
 
         // routine calls, on a third connection whose routines count and forward
-        sqlite3* contadora = abrirBruta(arquivo);
-        sqlite3* real = abrirBruta(arquivo);
+        sqlite3* contadora = abrirBruta(arquivo, cache);
+        sqlite3* real = abrirBruta(arquivo, cache);
         copiarClausulaIn(data, contadora);
         std::vector<Contador> contadores;
         contadores.reserve(std::size(kRotinas));
@@ -337,11 +358,14 @@ int main(int argc, char** argv)
     for (int i = 1; i < argc; ++i) tamanhos.push_back(std::atol(argv[i]));
     if (tamanhos.empty()) tamanhos = {10000, 100000};
     bool ok = true;
-    std::printf("page cache: %s\n", pragmaCache() ? pragmaCache() : "SQLite default");
+    if (pragmaCache()) std::printf("every connection first runs: %s\n", pragmaCache());
     std::vector<Medida> medidas;
     for (long n : tamanhos) {
         std::printf("demo database with %ld titles\n", n);
         Medida m = medir(n);
+        std::printf("  page cache of the engine's connection and of the bare one: %s\n",
+                    m.cache < 0 ? (std::to_string(-m.cache / 1024) + " MiB").c_str()
+                                : (std::to_string(m.cache) + " pages").c_str());
         const double razao = m.motor / m.bruto;
         std::printf("  Q_Relatorio open: %.3f s CPU, bare SQLite: %.3f s CPU, ratio %.2f (target <= 1.50), "
                     "%ld rows\n",
