@@ -214,7 +214,8 @@ bool TF_RTituloReceberAberto::eventFilter(QObject* watched, QEvent* event)
             int key = ke->key();
             const auto handler = it.value();
             vui::dispatch([&] { handler(key, ke->modifiers()); });
-            if (key == 0) return true;
+            // F3 has done its work here: the field, and the form's key preview, never see it.
+            if (key == 0 || ke->key() == Qt::Key_F3) return true;
         }
     }
     return TCF_RTituloReceberAberto::eventFilter(watched, event);

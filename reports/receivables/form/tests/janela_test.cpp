@@ -93,11 +93,11 @@ TEST_P(SituacaoTeste, TipoBaixaSoParaLiquidadosETodos)
 {
     abreJanela();
     // From "Todos" with a write-off type chosen, to the item of the case.
-    QTest::mouseClick(janela->rgSituacao->button(2), Qt::LeftButton);
+    clicaItem(janela->rgSituacao, 2);
     ASSERT_TRUE(janela->NumEdit9->isEnabled());
     janela->NumEdit9->setValue(2);
     janela->LabelTipoBaixa->setText("FATURA");
-    QTest::mouseClick(janela->rgSituacao->button(GetParam().item), Qt::LeftButton);
+    clicaItem(janela->rgSituacao, GetParam().item);
     EXPECT_EQ(janela->NumEdit9->isEnabled(), GetParam().tipoBaixaHabilitado);
     EXPECT_EQ(janela->LabelCodTipoBaixa->isEnabled(), GetParam().tipoBaixaHabilitado);
     if (!GetParam().tipoBaixaHabilitado) {
@@ -123,12 +123,12 @@ TEST_F(JanelaTeste, TrocarOPeriodoVoltaADataBaseParaHoje)
 {
     abreJanela();
     janela->AdrockDateTimeEdit3->setDate(QDate(2020, 5, 1));
-    QTest::mouseClick(janela->rgPeriodo->button(1), Qt::LeftButton);
+    clicaItem(janela->rgPeriodo, 1);
     EXPECT_EQ(janela->rgPeriodo->itemIndex(), 1);
     EXPECT_EQ(janela->AdrockDateTimeEdit3->date(), QDate::currentDate());
     // A disabled base date is cleared instead.
     janela->AdrockDateTimeEdit3->setEnabled(false);
-    QTest::mouseClick(janela->rgPeriodo->button(2), Qt::LeftButton);
+    clicaItem(janela->rgPeriodo, 2);
     EXPECT_FALSE(janela->AdrockDateTimeEdit3->date().has_value());
 }
 

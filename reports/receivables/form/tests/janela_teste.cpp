@@ -3,6 +3,7 @@
 #include <QApplication>
 #include <QComboBox>
 #include <QLineEdit>
+#include <QRadioButton>
 #include <QTest>
 #include <QToolButton>
 
@@ -10,6 +11,13 @@
 #include "db/field.h"
 #include "event_dispatch.h"
 #include "lookup_instances.h"
+
+void clicaItem(TRadioGroup* grupo, int item)
+{
+    QRadioButton* b = grupo->button(item);
+    ASSERT_NE(b, nullptr);
+    QTest::mouseClick(b, Qt::LeftButton, {}, QPoint(6, b->height() / 2));
+}
 
 NaPesquisa::NaPesquisa(QString escolha) : m_escolha(std::move(escolha))
 {

@@ -16,6 +16,10 @@
 #include "message_dialog.h"
 
 class TF_PesquisaGlobal5;
+class TRadioGroup;
+
+// Clicks an item of a radio group on its caption, as a user does.
+void clicaItem(TRadioGroup* grupo, int item);
 
 // What the lookup dialog showed when it opened.
 struct PesquisaVista {

@@ -85,7 +85,7 @@ const CasoPesquisa kCasos[] = {
      {"1", "2"}, false, "Nome", "Iniciado", "1", "1",
      [](Janela& j) { return j.labelbanco->text(); }, "BANCO UM"},
     {"TipoBaixa", [](Janela& j) -> QWidget* { return j.NumEdit9; },
-     [](Janela& j) { QTest::mouseClick(j.rgSituacao->button(2), Qt::LeftButton); },
+     [](Janela& j) { clicaItem(j.rgSituacao, 2); },
      {"Código", "Descrição"}, {"1", "2", "3", "4"}, false, "Descrição", "Iniciado", "3", "3",
      [](Janela& j) { return j.LabelTipoBaixa->text(); }, "CANCELAMENTO"},
     {"ObjetoCusto", [](Janela& j) -> QWidget* { return j.nCodigoObjetoCusto; }, nada,
