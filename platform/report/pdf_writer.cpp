@@ -121,6 +121,7 @@ struct FontProgram {
     std::vector<char32_t> unicodeOf;  // used glyphs: the character they were drawn for
     bool used = false;
     bool hasKerning = false;
+    bool cff = false;  // PostScript outlines (OpenType CFF) rather than TrueType ones
     std::unordered_map<uint32_t, int32_t> kerning;  // (first << 16 | second) UTF-16 units
     hb_buffer_t* pairBuffer = nullptr;
 
@@ -186,9 +187,10 @@ struct FontProgram {
         return k;
     }
 
+    // .notdef (glyph 0) is embedded always and stands for no character.
     void markUsed(uint16_t gid, char32_t c)
     {
-        if (unicodeOf[gid] == 0)
+        if (gid != 0 && unicodeOf[gid] == 0)
             unicodeOf[gid] = c;
         used = true;
     }
@@ -231,6 +233,11 @@ std::unique_ptr<FontProgram> loadProgram(const QFont& qfont)
     p->hasKerning = hb_blob_get_length(gpos) > 0 || hb_blob_get_length(kern) > 0;
     hb_blob_destroy(gpos);
     hb_blob_destroy(kern);
+    hb_blob_t* glyf = hb_face_reference_table(p->face, HB_TAG('g', 'l', 'y', 'f'));
+    hb_blob_t* cff = hb_face_reference_table(p->face, HB_TAG('C', 'F', 'F', ' '));
+    p->cff = hb_blob_get_length(glyf) == 0 && hb_blob_get_length(cff) > 0;
+    hb_blob_destroy(glyf);
+    hb_blob_destroy(cff);
     char name[128];
     unsigned len = sizeof name;
     if (hb_ot_name_get_utf8(p->face, HB_OT_NAME_ID_POSTSCRIPT_NAME, HB_LANGUAGE_INVALID, &len,
@@ -374,6 +381,16 @@ struct PdfFileWriter::Impl {
         used.size = spec.size;
         used.ascentPt = fm.ascent() / kDotsPerInch * 72.0;
         return *usedFonts.insert(spec, used);
+    }
+
+    // The font for characters the design font lacks: DejaVu Sans in the same weight and
+    // slant (wide coverage), unless that is the design font itself.
+    FontProgram* fallbackFor(const FontSpec& spec)
+    {
+        FontSpec fb = spec;
+        fb.family = QStringLiteral("Verdana");
+        FontProgram* p = fontFor(fb).program;
+        return p == fontFor(spec).program ? nullptr : p;
     }
 
     int imageObject(int index, const QImage& image)
@@ -572,21 +589,29 @@ void PdfFileWriter::Impl::writePage(const Page& page, const std::vector<FontSpec
         }
     }
 
-    // Texts: one text object; each text placed relative to the previous one.
+    // Texts: one text object; each text placed relative to the previous one. A character
+    // the design font lacks is drawn from the fallback font, as a run of its own.
+    struct Run {
+        FontProgram* font;
+        size_t begin, end;  // into glyphs
+    };
     std::vector<uint16_t> glyphs;
-    std::vector<int32_t> kerns;
+    std::vector<int32_t> kernBefore;  // font units, between a glyph and the one before it
+    std::vector<Run> runs;
     bool inText = false;
-    int currentFont = -1;
+    const FontProgram* currentFont = nullptr;
+    double currentSize = 0;
     long long lastX = 0, lastY = 0;  // hundredths of a point
     for (const TextItem& it : page.texts) {
         if (it.text.isEmpty() || it.font >= fonts.size())
             continue;
-        UsedFont& uf = fontFor(fonts[it.font]);
+        const UsedFont uf = fontFor(fonts[it.font]);  // a copy: the fallback may add fonts
         FontProgram& f = *uf.program;
-        // Glyphs, kerning and the advance width in font units.
+        // Glyphs, kerning and the advance width.
         glyphs.clear();
-        kerns.clear();
-        long long width = 0;
+        kernBefore.clear();
+        runs.clear();
+        double widthPt = 0;
         const char16_t* s = reinterpret_cast<const char16_t*>(it.text.utf16());
         const qsizetype n = it.text.size();
         char16_t prev = 0;
@@ -596,20 +621,27 @@ void PdfFileWriter::Impl::writePage(const Page& page, const std::vector<FontSpec
                 ch = QChar::surrogateToUcs4(s[i], s[i + 1]);
                 ++i;
             }
-            const uint16_t g = f.glyph(ch);
-            f.markUsed(g, ch);
-            int32_t kv = 0;
-            if (prev != 0 && ch < 0x10000 && f.hasKerning)
-                kv = f.kern(prev, static_cast<char16_t>(ch));
-            prev = ch < 0x10000 ? static_cast<char16_t>(ch) : 0;
-            if (!glyphs.empty()) {
-                kerns.push_back(kv);
-                width += kv;
+            FontProgram* p = &f;
+            uint16_t g = f.glyph(ch);
+            if (g == 0 && ch >= 0x20) {
+                if (FontProgram* fb = fallbackFor(fonts[it.font]); fb && fb->glyph(ch) != 0) {
+                    p = fb;
+                    g = fb->glyph(ch);
+                }
             }
+            p->markUsed(g, ch);
+            int32_t kv = 0;
+            if (p == &f && prev != 0 && ch < 0x10000 && f.hasKerning && !runs.empty() &&
+                runs.back().font == &f)
+                kv = f.kern(prev, static_cast<char16_t>(ch));
+            prev = p == &f && ch < 0x10000 ? static_cast<char16_t>(ch) : 0;
+            if (runs.empty() || runs.back().font != p)
+                runs.push_back({p, glyphs.size(), glyphs.size()});
+            runs.back().end = glyphs.size() + 1;
+            kernBefore.push_back(kv);
             glyphs.push_back(g);
-            width += f.advance(g);
+            widthPt += static_cast<double>(p->advance(g) + kv) * uf.size / p->upem;
         }
-        const double widthPt = static_cast<double>(width) * uf.size / f.upem;
         double x = it.rect.left() * k;
         if (it.align == Align::Right)
             x = it.rect.right() * k - widthPt;
@@ -622,38 +654,43 @@ void PdfFileWriter::Impl::writePage(const Page& page, const std::vector<FontSpec
             c += "BT\n";
             inText = true;
         }
-        const int fontKey = it.font;
-        if (fontKey != currentFont) {
-            c += "/F", appendInt(c, f.id), c += ' ', appendNum(c, uf.size), c += " Tf\n";
-            currentFont = fontKey;
-        }
         if ((it.color | 0xff000000) != fillColor) {
             fillColor = it.color | 0xff000000;
             appendColor(c, fillColor, "rg");
         }
-        appendCentis(c, X - lastX), c += ' ', appendCentis(c, Y - lastY), c += " Td ";
+        appendCentis(c, X - lastX), c += ' ', appendCentis(c, Y - lastY), c += " Td";
         lastX = X;
         lastY = Y;
-        bool kerned = false;
-        for (int32_t kv : kerns)
-            kerned |= kv != 0;
-        if (!kerned) {
-            c += '<';
-            for (uint16_t g : glyphs)
-                appendHex4(c, g);
-            c += ">Tj\n";
-        } else {
-            c += "[<";
-            for (size_t g = 0; g < glyphs.size(); ++g) {
-                if (g > 0 && kerns[g - 1] != 0) {
-                    c += "> ";
-                    appendNum(c, -static_cast<double>(kerns[g - 1]) * 1000.0 / f.upem);
-                    c += " <";
-                }
-                appendHex4(c, glyphs[g]);
+        for (const Run& run : runs) {
+            if (run.font != currentFont || uf.size != currentSize) {
+                c += " /F", appendInt(c, run.font->id), c += ' ', appendNum(c, uf.size);
+                c += " Tf";
+                currentFont = run.font;
+                currentSize = uf.size;
             }
-            c += ">]TJ\n";
+            bool kerned = false;
+            for (size_t g = run.begin + 1; g < run.end; ++g)
+                kerned |= kernBefore[g] != 0;
+            if (!kerned) {
+                c += " <";
+                for (size_t g = run.begin; g < run.end; ++g)
+                    appendHex4(c, glyphs[g]);
+                c += ">Tj";
+            } else {
+                c += " [<";
+                for (size_t g = run.begin; g < run.end; ++g) {
+                    if (g > run.begin && kernBefore[g] != 0) {
+                        c += "> ";
+                        appendNum(c, -static_cast<double>(kernBefore[g]) * 1000.0 /
+                                         run.font->upem);
+                        c += " <";
+                    }
+                    appendHex4(c, glyphs[g]);
+                }
+                c += ">]TJ";
+            }
         }
+        c += '\n';
     }
     if (inText)
         c += "ET\n";
@@ -714,9 +751,15 @@ void PdfFileWriter::Impl::writeFont(FontProgram& f, int type0, int cid, int desc
     const std::string baseName = tag + "+" + f.postscriptName;
     const double toPdf = 1000.0 / f.upem;
 
-    std::string d = "<< /Length1 ";
-    appendInt(d, length);
-    d += " /Filter /FlateDecode";
+    // TrueType outlines go in as FontFile2, PostScript ones as an OpenType FontFile3.
+    std::string d;
+    if (f.cff) {
+        d = "<< /Subtype /OpenType /Filter /FlateDecode";
+    } else {
+        d = "<< /Length1 ";
+        appendInt(d, length);
+        d += " /Filter /FlateDecode";
+    }
     streamObject(fileId, d, fontFile);
 
     hb_font_extents_t ext{};
@@ -751,18 +794,19 @@ void PdfFileWriter::Impl::writeFont(FontProgram& f, int type0, int cid, int desc
     appendInt(d, std::lround(ext.descender * toPdf));
     d += " /CapHeight ";
     appendInt(d, std::lround(capHeight * toPdf));
-    d += " /StemV 80 /FontFile2 ";
+    d += f.cff ? " /StemV 80 /FontFile3 " : " /StemV 80 /FontFile2 ";
     appendInt(d, fileId);
     d += " 0 R >>";
     dictObject(descriptor, d);
 
-    d = "<< /Type /Font /Subtype /CIDFontType2 /BaseFont /" + baseName +
+    d = std::string("<< /Type /Font /Subtype /") + (f.cff ? "CIDFontType0" : "CIDFontType2") +
+        " /BaseFont /" + baseName +
         " /CIDSystemInfo << /Registry (Adobe) /Ordering (Identity) /Supplement 0 >>"
         " /FontDescriptor ";
     appendInt(d, descriptor);
-    d += " 0 R /CIDToGIDMap /Identity /DW 0 /W [";
+    d += f.cff ? " 0 R /DW 0 /W [" : " 0 R /CIDToGIDMap /Identity /DW 0 /W [";
     for (unsigned g = 0; g < f.glyphCount; ++g) {
-        if (f.unicodeOf[g] == 0)
+        if (f.unicodeOf[g] == 0 && g != 0)
             continue;
         appendInt(d, g);
         d += " [";

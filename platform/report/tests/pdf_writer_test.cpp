@@ -34,12 +34,14 @@ QString run(const QString& program, const QStringList& args)
 }
 
 // The texts the sample pages show: one per font and alignment, accents of Portuguese and
-// the other Latin letters a client's name may carry.
+// the other Latin letters a client's name may carry, kerned pairs, and characters only the
+// fallback font has.
 const char* const kTexts[] = {
     "Comércio Ávila Ltda",          "AÇOUGUE SÃO JOSÉ",       "Relatório Títulos Receber Geral",
     "Página 1 de 2",                "àáâãäç èéêë ìíîï òóôõö", "ÀÁÂÃÄÇ ÈÉÊË ÌÍÎÏ ÒÓÔÕÖ",
     "ùúûü ñ ÙÚÛÜ Ñ",                "Nº 1.234,56 ª §",        "AVATAR Tývä WAVE",
     "Vencimento 28/06/2024",        "R$ -12.345.678,90",      "Office fluff fifty",
+    "Conferido ✓ ★ Ótimo",  // two characters Liberation Sans lacks: drawn from DejaVu Sans
 };
 
 // A small multi-page document that uses every kind of item.
