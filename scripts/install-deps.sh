@@ -7,6 +7,7 @@ PKGS=(
   libsqlite3-dev libxlsxwriter-dev libgtest-dev libgmock-dev libharfbuzz-dev zlib1g-dev
   fonts-liberation fonts-dejavu-core poppler-utils xvfb xauth
   clang libclang-rt-dev llvm
+  postgresql postgresql-15-orafce libpq-dev
 )
 missing=()
 for p in "${PKGS[@]}"; do

@@ -25,6 +25,7 @@
 #include "velto_db.h"
 #include "velto_routines.h"
 #include "velto_schema.h"
+#include "velto_server.h"
 
 namespace {
 
@@ -40,6 +41,8 @@ void usage(std::ostream& out)
            "  velto-db create FILE [--role-password PW]\n"
            "  velto-db demo FILE [--titles N] [--seed S] [--role-password PW]\n"
            "  velto-db version\n"
+           "FILE may be a PostgreSQL server database, postgresql://[user@]host[:port]/db\n"
+           "(password from PGPASSWORD or the password file, never on the command line)\n"
            "  velto-db sql FILE \"STATEMENT\" [--user NAME] [--param NAME=TYPE:VALUE ...]\n"
            "  velto-db sql FILE --script SCRIPT [--user NAME] [--param NAME=TYPE:VALUE ...]\n"
            "parameter types: num, int, text, date (dd/mm/yyyy), datetime (dd/mm/yyyy "
@@ -139,6 +142,61 @@ int buildDatabase(const std::string& file, bool demo, const velto::DemoOptions& 
     return kOk;
 }
 
+// The same on a PostgreSQL server (FILE is a postgresql:// URL): the demo data is built in
+// a temporary SQLite file by the same generator and copied over; the server database must
+// not hold the VELTO schema yet. All in one transaction: nothing is left on failure.
+int buildOnServer(const std::string& url, bool demo, const velto::DemoOptions& options)
+{
+    vdb::Connection* server = nullptr;
+    std::string dir;
+    sqlite3* source = nullptr;
+    auto cleanup = [&] {
+        if (source) sqlite3_close(source);
+        if (!dir.empty()) {
+            ::unlink((dir + "/demo.db").c_str());
+            ::rmdir(dir.c_str());
+        }
+        if (server) vdb::Connection::destroy(server);
+    };
+    try {
+        vdb::ServerParams where;
+        where.url = url;
+        server = vdb::Connection::openServer(where, "VELTO");
+        if (velto::serverHasSchema(*server)) {
+            std::cerr << "velto-db: the server database already holds the VELTO schema; "
+                         "nothing was created\n";
+            cleanup();
+            return kFailed;
+        }
+        if (demo) {
+            char tmpl[] = "/tmp/velto-db-XXXXXX";
+            if (!::mkdtemp(tmpl)) throw std::runtime_error(std::strerror(errno));
+            dir = tmpl;
+            if (buildDatabase(dir + "/demo.db", true, options) != kOk) {
+                cleanup();
+                return kFailed;
+            }
+            if (sqlite3_open_v2((dir + "/demo.db").c_str(), &source, SQLITE_OPEN_READONLY,
+                                nullptr) != SQLITE_OK)
+                throw std::runtime_error("cannot read the demo data");
+        }
+        velto::installOnServer(*server, source);
+        if (!demo && !options.rolePassword.empty()) {
+            // The stored hash holds hex digits and '$' only.
+            server->serverExecScript(
+                "INSERT INTO velto.configuracao (chave, valor) VALUES ('ROLE.VELTO_USER.SENHA', '" +
+                velto::hashRolePassword(options.rolePassword) + "')");
+        }
+    } catch (const std::exception& e) {
+        std::cerr << "velto-db: cannot create the database on the server: " << e.what()
+                  << "; nothing was created\n";
+        cleanup();
+        return kFailed;
+    }
+    cleanup();
+    return kOk;
+}
+
 std::string rolePassword(const std::string& option, bool demo)
 {
     if (!option.empty()) return option;
@@ -166,15 +224,22 @@ int runSql(const std::string& file, const std::vector<std::string>& statements,
     vdb::Database database("VeltoDbTool");
     database.setParams({"DATABASE NAME=" + file, "USER NAME=" + user});
     sqlite3* raw = nullptr;
+    vdb::Connection* server = nullptr;
     try {
         database.open();
-        raw = reinterpret_cast<vdb::Connection*>(database.handle())->raw();
+        auto* conn = reinterpret_cast<vdb::Connection*>(database.handle());
+        if (conn->isServer()) {
+            server = conn;
+            server->serverExecScript("BEGIN");
+        }
+        raw = conn->raw();
     } catch (const std::exception& e) {
         std::cerr << "velto-db: " << e.what() << "\n";
         return kFailed;
     }
     // The whole command is one unit: a failing statement undoes the ones before it.
-    if (sqlite3_exec(raw, "SAVEPOINT velto_db_sql", nullptr, nullptr, nullptr) != SQLITE_OK) {
+    if (!server &&
+        sqlite3_exec(raw, "SAVEPOINT velto_db_sql", nullptr, nullptr, nullptr) != SQLITE_OK) {
         std::cerr << "velto-db: " << sqlite3_errmsg(raw) << "\n";
         return kFailed;
     }
@@ -196,13 +261,30 @@ int runSql(const std::string& file, const std::vector<std::string>& statements,
             }
         }
     } catch (const std::exception& e) {
-        sqlite3_exec(raw, "ROLLBACK TO velto_db_sql; RELEASE velto_db_sql", nullptr, nullptr,
-                     nullptr);
+        if (server) {
+            try {
+                server->serverExecScript("ROLLBACK");
+            } catch (...) {
+            }
+        } else {
+            sqlite3_exec(raw, "ROLLBACK TO velto_db_sql; RELEASE velto_db_sql", nullptr,
+                         nullptr, nullptr);
+        }
         std::cout << out.str();
         if (statements.size() > 1) std::cerr << "velto-db: statement " << n << ": ";
         else std::cerr << "velto-db: ";
         std::cerr << e.what() << "\n";
         return kFailed;
+    }
+    if (server) {
+        try {
+            server->serverExecScript("COMMIT");
+        } catch (const std::exception& e) {
+            std::cerr << "velto-db: " << e.what() << "\n";
+            return kFailed;
+        }
+        std::cout << out.str();
+        return kOk;
     }
     if (sqlite3_exec(raw, "RELEASE velto_db_sql", nullptr, nullptr, nullptr) != SQLITE_OK) {
         std::cerr << "velto-db: " << sqlite3_errmsg(raw) << "\n";
@@ -274,6 +356,7 @@ int run(std::vector<std::string> args)
                 std::cerr << "\rvelto-db: generating titles " << done << "/" << total << std::flush;
             };
         }
+        if (vdb::isServerUrl(file)) return buildOnServer(file, cmd == "demo", o);
         return buildDatabase(file, cmd == "demo", o);
     }
     if (hasStatement == !script.empty())

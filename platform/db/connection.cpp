@@ -91,6 +91,12 @@ Connection* Connection::open(const std::string& file, const std::string& user)
     return c;
 }
 
+void Connection::registerLive(Connection* c)
+{
+    std::lock_guard<std::mutex> lock(registryMutex());
+    registry().insert(c);
+}
+
 bool Connection::isLive(const Connection* c)
 {
     if (!c) return false;
@@ -110,6 +116,7 @@ void Connection::destroy(Connection* c)
 Connection::~Connection()
 {
     if (m_db) sqlite3_close_v2(m_db);
+    closeServer();
 }
 
 sqlite3_stmt* Connection::prepare(const std::string& oracleSql, std::string* tail)

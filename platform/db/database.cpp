@@ -101,12 +101,35 @@ void Database::open()
 {
     if (connected()) return;
     std::string file = paramValue("DATABASE NAME");
+    const std::string server = trim(paramValue("SERVER NAME"));
+    if (!server.empty() || isServerUrl(trim(file))) {
+        // A database server: SERVER NAME (host or socket folder), PORT, DATABASE NAME (or
+        // one postgresql:// URL), SERVER USER (the server's role; USER NAME stays the
+        // signed-on ERP user), PASSWORD FILE. The password itself comes from the
+        // environment (PGPASSWORD) or the password file, never from this list.
+        ServerParams where;
+        if (isServerUrl(trim(file))) where.url = trim(file);
+        else where.database = trim(file);
+        where.host = server;
+        where.port = trim(paramValue("PORT"));
+        where.user = trim(paramValue("SERVER USER"));
+        where.passwordFile = trim(paramValue("PASSWORD FILE"));
+        m_conn = Connection::openServer(where, paramValue("USER NAME"));
+        m_ownsConn = true;
+        runAfterConnect();
+        return;
+    }
     if (file.empty()) file = paramValue("PATH");
     if (file.empty())
         throw EngineError("Database '" + m_alias +
                           "' has no database file: set the parameter DATABASE NAME or PATH");
     m_conn = Connection::open(file, paramValue("USER NAME"));
     m_ownsConn = true;
+    runAfterConnect();
+}
+
+void Database::runAfterConnect()
+{
     if (afterConnect) {
         try {
             afterConnect(*this);

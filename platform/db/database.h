@@ -31,7 +31,9 @@ public:
                                                            // case-insensitive
 
     // Opens its own connection: the SQLite file from the parameter "DATABASE NAME"
-    // (or "PATH"), the user from "USER NAME". Runs afterConnect. Throws on failure.
+    // (or "PATH"), the user from "USER NAME". With "SERVER NAME", or a "postgresql://"
+    // DATABASE NAME, a PostgreSQL server instead (see Database::open). Runs afterConnect.
+    // Throws on failure.
     void open();
     void close();  // closes datasets; closes an owned connection; detaches a borrowed one
     bool connected() const { return m_conn != nullptr; }
@@ -51,6 +53,7 @@ public:
     void unregisterQuery(Query* q);
 
 private:
+    void runAfterConnect();
     std::string m_alias;
     std::vector<std::string> m_params;
     Connection* m_conn = nullptr;

@@ -80,7 +80,10 @@ bool isWordChar(unsigned char c)
 
 class Lexer {
 public:
-    Lexer(const std::string& in, std::vector<std::string>& params) : m_in(in), m_params(params) {}
+    Lexer(const std::string& in, std::vector<std::string>& params, SqlTarget target)
+        : m_in(in), m_params(params), m_paramMark(target == SqlTarget::PostgreSQL ? "$" : "?")
+    {
+    }
 
     std::vector<Token> run()
     {
@@ -121,7 +124,7 @@ public:
                 } else if (i + 1 < n && isWordChar(static_cast<unsigned char>(m_in[i + 1]))) {
                     size_t j = i + 1;
                     while (j < n && isWordChar(static_cast<unsigned char>(m_in[j]))) ++j;
-                    toks.push_back({Kind::Param, "?" + std::to_string(paramIndex(m_in.substr(i + 1, j - i - 1))), "", false});
+                    toks.push_back({Kind::Param, m_paramMark + std::to_string(paramIndex(m_in.substr(i + 1, j - i - 1))), "", false});
                     i = j;
                 } else {
                     toks.push_back({Kind::Op, ":", "", false});
@@ -267,6 +270,7 @@ private:
 
     const std::string& m_in;
     std::vector<std::string>& m_params;
+    const char* m_paramMark;
 };
 
 // ---------------------------------------------------------------------------------------
@@ -303,12 +307,12 @@ const std::unordered_set<std::string>& schemaWords()
 
 class Translator {
 public:
-    explicit Translator(const std::string& in) : m_in(in) {}
+    Translator(const std::string& in, SqlTarget target) : m_in(in), m_target(target) {}
 
     Translation run()
     {
         Translation t;
-        m_toks = Lexer(m_in, t.params).run();
+        m_toks = Lexer(m_in, t.params, m_target).run();
         size_t pos = 0;
         Items top = buildGroup(pos, false);
         {
@@ -614,7 +618,10 @@ private:
                             (t->kind == Kind::Word && !isKeyword(*t)));
         bool shapeOk = last == k || (isGroup(it, last) && nextSig(it, k + 1, e) == last);
         if (!nameOk || !shapeOk) blockError("only routine calls are supported in an anonymous block");
-        out += t->kind == Kind::Name ? quotedName(*t) : t->text;
+        out += t->kind != Kind::Name ? t->text
+               : pg()                ? serverRoutineName(nameKey(nameParts(t->text),
+                                                                 nameParts(t->text).size()))
+                                     : quotedName(*t);
         if (last == k) out += "()";
         else emitGroup(it[last], out);
     }
@@ -654,7 +661,8 @@ private:
                 k = nextSig(it, pw + 1, e);
             }
             if (count++) out += ";\n";
-            out += "SELECT \"VELTO.SET_ROLE\"(" + literal(roleName) + ", " + password + ")";
+            out += std::string(pg() ? "SELECT velto.set_role(" : "SELECT \"VELTO.SET_ROLE\"(") +
+                   literal(roleName) + ", " + password + ")";
             if (k >= e) return;
             if (!isOp(it, k, ",")) oraFail("ORA-00933: SQL command not properly ended", 933);
             i = k + 1;
@@ -690,6 +698,21 @@ private:
         return quoted(nameKey(parts, parts.size()));
     }
 
+    // "VELTO_FIN.PKG_TITULO_RECEBER.VALOR_ABERTO" -> velto_fin.pkg_titulo_receber__valor_aberto:
+    // on the server a package is a name prefix inside its schema.
+    static std::string serverRoutineName(const std::string& key)
+    {
+        size_t dot = key.find('.');
+        if (dot == std::string::npos) return key;
+        std::string r = key.substr(0, dot + 1);
+        for (size_t k = dot + 1; k < key.size(); ++k) {
+            if (key[k] == '.') r += "__";
+            else r += key[k];
+        }
+        for (char& c : r) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+        return r;
+    }
+
     void emitName(const Items& it, size_t i, size_t end, std::string& out)
     {
         const Token& t = *tok(it, i);
@@ -710,6 +733,17 @@ private:
             return;
         }
         bool call = isGroup(it, nextSig(it, i + 1, end));
+        if (pg()) {
+            // The server keeps the schemas as schemas: tables and columns are written as
+            // they stand, routines of packages get their server name.
+            if (call || known) {
+                out += serverRoutineName(key);
+                if (!call) out += "()";
+            } else {
+                out += t.text;
+            }
+            return;
+        }
         if (call || known) {
             out += quoted(key);
             if (!call) out += "()";
@@ -784,6 +818,7 @@ private:
             literals = literals && isNonNullLiteral(k, args[a].first, args[a].second);
         std::string x = emitted(k, args[0].first, args[0].second);
         bool cheap = isCheap(k, args[0].first, args[0].second);
+        if (pg() && !literals) cheap = true;  // IS NOT DISTINCT FROM on the server
         if (literals) out += "CASE " + x;
         else if (cheap) out += "CASE";
         else out += "CASE ORA_NK(" + x + ")";
@@ -792,7 +827,7 @@ private:
             std::string s = emitted(k, args[a].first, args[a].second);
             std::string r = emitted(k, args[a + 1].first, args[a + 1].second);
             if (literals) out += " WHEN " + s;
-            else if (cheap) out += " WHEN " + x + " IS " + s;
+            else if (cheap) out += " WHEN " + x + (pg() ? " IS NOT DISTINCT FROM " : " IS ") + s;
             else out += " WHEN ORA_NK(" + s + ")";
             out += " THEN " + r;
         }
@@ -833,9 +868,10 @@ private:
         std::vector<std::string> args;
         auto close = [&] {
             if (args.empty()) return;
-            std::string s = "ORA_CONCAT(";
+            // The server's CONCAT skips nulls as Oracle's || does; an empty result is NULL.
+            std::string s = pg() ? "NULLIF(CONCAT(" : "ORA_CONCAT(";
             for (size_t k = 0; k < args.size(); ++k) s += (k ? ", " : "") + args[k];
-            cur = s + ")";
+            cur = s + (pg() ? "), '')" : ")");
             args.clear();
         };
         for (size_t k = 0; k < c.ops.size(); ++k) {
@@ -944,7 +980,9 @@ private:
                 if (t.text == "/") {
                     size_t f = factorFwd(it, i + 1, b);
                     if (f > i + 1) {
-                        out += "/ORA_DIVISOR(" + emitted(it, i + 1, f) + ")";
+                        // Oracle divides exactly, also two integers.
+                        out += pg() ? "/(" + emitted(it, i + 1, f) + ")::numeric"
+                                    : "/ORA_DIVISOR(" + emitted(it, i + 1, f) + ")";
                         i = f;
                         break;
                     }
@@ -1011,7 +1049,10 @@ private:
             }
         }
         if (!call && (w == "SYSDATE" || w == "USER")) {
-            out += w == "SYSDATE" ? "ORA_SYSDATE()" : "ORA_USER()";
+            if (pg())
+                out += w == "SYSDATE" ? "LOCALTIMESTAMP(0)" : "current_setting('velto.user')";
+            else
+                out += w == "SYSDATE" ? "ORA_SYSDATE()" : "ORA_USER()";
             // Oracle names the column after the pseudo-column.
             size_t p = prevSig(it, i, 0);
             bool itemStart = p != std::string::npos &&
@@ -1029,7 +1070,10 @@ private:
         return i + 1;
     }
 
+    bool pg() const { return m_target == SqlTarget::PostgreSQL; }
+
     const std::string& m_in;
+    const SqlTarget m_target;
     std::vector<Token> m_toks;
     std::unordered_set<std::string> m_functions;
     std::unordered_set<std::string> m_firstParts;
@@ -1049,31 +1093,34 @@ struct Cache {
     size_t hits = 0;
 };
 
-Cache& cache()
+Cache& cache(SqlTarget target = SqlTarget::SQLite)
 {
-    static Cache c;
-    return c;
+    static Cache c[2];
+    return c[target == SqlTarget::PostgreSQL ? 1 : 0];
 }
 
 }  // namespace
 
-Translation translateOracle(const std::string& oracleSql) { return Translator(oracleSql).run(); }
+Translation translateOracle(const std::string& oracleSql, SqlTarget target)
+{
+    return Translator(oracleSql, target).run();
+}
 
-const Translation& translateCached(const std::string& oracleSql)
+const Translation& translateCached(const std::string& oracleSql, SqlTarget target)
 {
     uint64_t generation;
     {
         std::lock_guard<std::mutex> lock(functionNames().mutex);
         generation = functionNames().generation;
     }
-    Cache& c = cache();
+    Cache& c = cache(target);
     std::lock_guard<std::mutex> lock(c.mutex);
     auto it = c.entries.find(oracleSql);
     if (it != c.entries.end() && it->second->generation == generation) {
         ++c.hits;
         return it->second->translation;
     }
-    Translation t = translateOracle(oracleSql);
+    Translation t = translateOracle(oracleSql, target);
     if (it != c.entries.end()) {
         // Routines were declared since: the same entry gets the new translation, so
         // references handed out before stay valid.
@@ -1107,10 +1154,16 @@ void declareFunctionNames(sqlite3* db)
             found.push_back(upper(reinterpret_cast<const char*>(name)));
     }
     sqlite3_finalize(st);
+    declareFunctionKeys(found);
+}
+
+void declareFunctionKeys(const std::vector<std::string>& keys)
+{
     FunctionNames& f = functionNames();
     std::lock_guard<std::mutex> lock(f.mutex);
     bool added = false;
-    for (auto& n : found) {
+    for (const std::string& k : keys) {
+        std::string n = upper(k);
         if (f.names.insert(n).second) {
             added = true;
             f.firstParts.insert(n.substr(0, n.find('.')));

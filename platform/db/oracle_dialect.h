@@ -10,6 +10,10 @@ struct sqlite3;
 
 namespace vdb {
 
+// The SQL the translation is for: the embedded SQLite engine, or a PostgreSQL server with
+// the orafce extension (schemas as schemas, $N parameters, the server's own functions).
+enum class SqlTarget { SQLite, PostgreSQL };
+
 struct Translation {
     // SQLite text; may hold several statements separated by ';' (an anonymous
     // "BEGIN ... END;" block becomes one statement per call inside it).
@@ -21,11 +25,13 @@ struct Translation {
 
 // Translates one Oracle-dialect text. Throws EngineError("ORA-00933: SQL command not
 // properly ended" or similar) for text the translator cannot read (unterminated literal...).
-Translation translateOracle(const std::string& oracleSql);
+Translation translateOracle(const std::string& oracleSql,
+                            SqlTarget target = SqlTarget::SQLite);
 // The same, through a process-wide cache keyed by the exact text. The reference stays valid
 // for the life of the process (a text is translated again in place when routines were
 // declared since).
-const Translation& translateCached(const std::string& oracleSql);
+const Translation& translateCached(const std::string& oracleSql,
+                                   SqlTarget target = SqlTarget::SQLite);
 size_t translationCacheHits();
 
 // Registers the built-ins (NVL, NVL2, DECODE support, TO_CHAR, TO_DATE, TO_NUMBER, TRUNC,
@@ -37,6 +43,8 @@ void registerOracleBuiltins(sqlite3* db, const std::string& user);
 // ("VELTO.PKG_VELTO.GET_EMPRESA"), so that such a name written without an argument list is
 // translated into a call with "()". Called after the stored routines are registered.
 void declareFunctionNames(sqlite3* db);
+// The same for names found elsewhere (a server's catalogue): "SCHEMA.PKG.ROUTINE" keys.
+void declareFunctionKeys(const std::vector<std::string>& keys);
 
 // SYSDATE reads this fixed day number instead of the local clock while it is set (tests).
 void setSysdateOverride(std::optional<double> days);

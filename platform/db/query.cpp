@@ -228,6 +228,18 @@ void Query::bindParams(sqlite3_stmt* st, const std::vector<std::string>& names)
     }
 }
 
+std::vector<ServerValue> Query::serverValues(const std::vector<std::string>& names)
+{
+    std::vector<ServerValue> values;
+    values.reserve(names.size());
+    for (const std::string& n : names) {
+        Param* p = findParam(n);
+        if (!p) throw EngineError("Parameter '" + n + "' not found");
+        values.push_back(serverValueOf(*p));
+    }
+    return values;
+}
+
 void Query::open()
 {
     if (m_active) return;
@@ -236,6 +248,13 @@ void Query::open()
 
     Database& db = database();
     Connection& conn = db.connection();
+    if (conn.isServer()) {
+        const Translation& t = translateCached(sqlText(), SqlTarget::PostgreSQL);
+        auto rs = std::make_unique<ResultSet>();
+        conn.serverQuery(t.sql, serverValues(t.params), m_hints, *rs);
+        finishOpen(db, std::move(rs));
+        return;
+    }
     const Translation t = translateCached(sqlText());
     size_t next = 0;
     sqlite3_stmt* st = conn.prepareNative(t.sql, 0, &next);
@@ -253,6 +272,11 @@ void Query::open()
 
     auto rs = std::make_unique<ResultSet>();
     rs->fetchAll(st, m_hints);
+    finishOpen(db, std::move(rs));
+}
+
+void Query::finishOpen(Database& db, std::unique_ptr<ResultSet> rs)
+{
     m_result = std::move(rs);
     buildFields();
     m_active = true;
@@ -309,6 +333,14 @@ void Query::execSql()
     close();
     Database& db = database();
     Connection& conn = db.connection();
+    if (conn.isServer()) {
+        const Translation& t = translateCached(sqlText(), SqlTarget::PostgreSQL);
+        if (Connection::isBlankSql(t.sql, 0))
+            throw EngineError("No SQL statement to execute" +
+                              (name.empty() ? std::string() : " in query '" + name + "'"));
+        m_rowsAffected = conn.serverExecAll(t.sql, serverValues(t.params));
+        return;
+    }
     const Translation t = translateCached(sqlText());
     if (Connection::isBlankSql(t.sql, 0))
         throw EngineError("No SQL statement to execute" +

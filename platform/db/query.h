@@ -17,6 +17,7 @@ namespace vdb {
 
 class Database;
 class ResultSet;
+struct ServerValue;
 
 class Query {
 public:
@@ -95,6 +96,8 @@ private:
     void rebuildParams();
     Database& database() const;
     void bindParams(sqlite3_stmt* stmt, const std::vector<std::string>& names);
+    std::vector<ServerValue> serverValues(const std::vector<std::string>& names);
+    void finishOpen(Database& db, std::unique_ptr<ResultSet> rs);
     void buildFields();
     void scrolled();
     const ResultSet& result() const;

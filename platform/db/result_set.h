@@ -11,6 +11,7 @@
 #include "pod_buffer.h"
 
 struct sqlite3_stmt;
+struct pg_result;
 
 namespace vdb {
 
@@ -30,6 +31,10 @@ public:
     // column, else `hints` (upper-cased names), else the first non-null value. Throws
     // EngineError (ORA- text) when a step fails.
     void fetchAll(sqlite3_stmt* stmt, const std::map<std::string, FieldType>& hints);
+    // The same for a server's result (text format). `dateTypes` are the type oids that
+    // hold dates besides the built-in ones (the Oracle DATE domain of orafce).
+    void fetchAll(const pg_result* res, const std::map<std::string, FieldType>& hints,
+                  const std::vector<unsigned>& dateTypes);
 
     int rowCount() const { return m_rows; }
     int columnCount() const { return static_cast<int>(m_columns.size()); }

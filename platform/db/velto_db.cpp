@@ -33,6 +33,12 @@ velto_db_handle* velto_db_open(const char* file, const char* user)
         return nullptr;
     }
     try {
+        if (vdb::isServerUrl(file)) {
+            vdb::ServerParams where;
+            where.url = file;
+            return reinterpret_cast<velto_db_handle*>(
+                vdb::Connection::openServer(where, user ? user : ""));
+        }
         return reinterpret_cast<velto_db_handle*>(
             vdb::Connection::open(file, user ? user : ""));
     } catch (const std::exception& e) {
@@ -68,12 +74,16 @@ int velto_db_exec(velto_db_handle* handle, const char* sql)
         return -1;
     }
     try {
-        const vdb::Translation t = vdb::translateCached(sql);
+        const vdb::Translation t = vdb::translateCached(
+            sql, c->isServer() ? vdb::SqlTarget::PostgreSQL : vdb::SqlTarget::SQLite);
         if (!t.params.empty()) {
             setError("Statements with parameters cannot run through velto_db_exec");
             return -1;
         }
-        c->execAll(t.sql, nullptr);
+        if (c->isServer())
+            c->serverExecAll(t.sql, {});
+        else
+            c->execAll(t.sql, nullptr);
         return 0;
     } catch (const std::exception& e) {
         setError(e.what());

@@ -7,7 +7,8 @@ extern "C" {
 typedef struct velto_db_handle velto_db_handle;
 
 /* Opens the SQLite database file as the signed-on user. NULL on failure (see last error).
-   The file must exist. */
+   The file must exist. A "postgresql://..." URL opens a PostgreSQL server session instead
+   (password from PGPASSWORD or the password file, never in the URL). */
 velto_db_handle* velto_db_open(const char* file, const char* user);
 /* Closes a handle the engine opened. Returns 0, or -1 for an unknown handle. */
 int velto_db_close(velto_db_handle* handle);
