@@ -5,6 +5,7 @@
 
 #include <dlfcn.h>
 
+#include <QApplication>
 #include <QWidget>
 
 #include "db_fixture.h"
@@ -70,6 +71,15 @@ TEST(PluginLifecycle, HostDrivesTheExportsInOrder)
     ASSERT_EQ(p.erro(), "");
     EXPECT_TRUE(dataBase->params().empty());
     EXPECT_EQ(vui::langDispatcher().activeLanguage(), 1);
+
+    // the report window opens modelessly on the host's connection
+    p.relatorio(nullptr, 0);
+    ASSERT_EQ(p.erro(), "");
+    bool janelaAberta = false;
+    for (QWidget* w : QApplication::topLevelWidgets())
+        janelaAberta |= w->isVisible() &&
+                        w->windowTitle() == QString::fromUtf8("Relatório Títulos Receber Geral");
+    EXPECT_TRUE(janelaAberta);
 
     // a handle the engine never opened is refused, not dereferenced
     int bogus = 0;
