@@ -131,25 +131,43 @@ void buildDesign(Report& r, DataPipeline& data)
     }
 }
 
-// The floor: the same texts and lines, placed by hand onto pages that go one by one to the
-// same PDF writer the engine's "PDFFile" device uses. No layout, no measuring (the writer
-// aligns right-aligned texts itself), every value formatted once.
+// The floor: the same texts and lines (group headers, rows, client sums), placed by hand
+// onto pages that go one by one to the same PDF writer the engine's "PDFFile" device uses.
+// No layout, no measuring (the writer aligns right-aligned texts itself), every value
+// formatted once by the engine's formatters (the texts must be the same), with the column's
+// kind known beforehand.
 int bareLoop(const QString& file, DataPipeline& data)
 {
     PageSetup ps = PageSetup::a4Landscape();
     PdfFileWriter pdf(file, ps);
     std::vector<FontSpec> fonts{FontSpec{"Arial", 5}, FontSpec{"Arial", 20, true},
-                                FontSpec{"Verdana", 8}};
+                                FontSpec{"Verdana", 8}, FontSpec{"Arial", 7, true, true},
+                                FontSpec{"Arial", 7, false, true}, FontSpec{"Arial", 8}};
     const std::vector<QImage> images;
-    constexpr uint16_t kSmall = 0, kTitle = 1, kFoot = 2;
+    constexpr uint16_t kSmall = 0, kTitle = 1, kFoot = 2, kObjCaption = 3, kObj = 4,
+                       kClient = 5;
+    const QString sumFormat = QStringLiteral("#,0.00;-#,0.00");
     const double bottom = 210 - 11.684 - 6;
     QString format[kColumns];
     for (int c = 0; c < kColumns; ++c)
         format[c] = formatOf(c);
+    // Each column's kind is known: texts as they are, dates and amounts straight to their
+    // formatter.
+    auto text = [&format](int c, const Value& v) {
+        if (v.isNull())
+            return QString();
+        switch (c % 6) {
+        case 0: return v.toString();
+        case 1: return formatDateTime(format[c], v.toDouble());
+        default: return formatNumber(format[c], v.toDouble());
+        }
+    };
     int pages = 0;
     double y = 1e9;
     Page page;
     QString lastClient;
+    double lastObject = -1;
+    double sums[kColumns] = {};
     auto newPage = [&] {
         if (pages > 0) {
             page.texts.push_back({QRectF(3.81, bottom + 1, 60, 4),
@@ -163,25 +181,59 @@ int bareLoop(const QString& file, DataPipeline& data)
         page.lines.push_back({QPointF(3.81, 16.35), QPointF(294, 16.35)});
         y = 6.35 + 12;
     };
-    for (int r = 0; r < data.rowCount(); ++r) {
-        if (y + kRowHeight > bottom)
+    // The client's footer: a line and the sums of its amounts.
+    auto clientFooter = [&] {
+        if (y + 5 > bottom)
             newPage();
+        page.lines.push_back({QPointF(3.81, y), QPointF(294, y)});
+        for (int c = 2; c < kColumns; ++c) {
+            if (c % 6 < 2)
+                continue;
+            page.texts.push_back({QRectF(3.81 + c * kColumnWidth, y + 0.5, kColumnWidth - 0.3,
+                                         4),
+                                  formatNumber(sumFormat, sums[c]), kSmall, Align::Right});
+            sums[c] = 0;
+        }
+        y += 5;
+    };
+    for (int r = 0; r < data.rowCount(); ++r) {
         const QString client = data.value(r, 1).toString();
-        if (client != lastClient) {
-            page.rects.push_back({QRectF(3.81, y, 290, 5), qRgb(233, 233, 233)});
-            page.texts.push_back({QRectF(5.81, y + 0.5, 80, 4), client, kSmall});
+        const double object = data.value(r, 0).toDouble();
+        if (r > 0 && client != lastClient)
+            clientFooter();
+        if (object != lastObject) {
+            if (y + 6 + 5 + kRowHeight > bottom)
+                newPage();
             page.lines.push_back({QPointF(3.81, y), QPointF(294, y)});
+            page.texts.push_back({QRectF(3.81, y + 1, 30, 4), QStringLiteral("Objeto de Custo:"),
+                                  kObjCaption});
+            page.texts.push_back({QRectF(35.81, y + 1, 40, 4),
+                                  formatNumber(QString(), object), kObj});
+            y += 6;
+            lastObject = object;
+        }
+        if (client != lastClient) {
+            if (y + 5 + kRowHeight > bottom)
+                newPage();
+            page.rects.push_back({QRectF(3.81, y, 290, 5), qRgb(233, 233, 233)});
+            page.texts.push_back({QRectF(5.81, y + 0.5, 80, 4), client, kClient});
             y += 5;
             lastClient = client;
         }
+        if (y + kRowHeight > bottom)
+            newPage();
         for (int c = 0; c < kColumns; ++c) {
+            const Value v = data.value(r, c + 2);
+            if (c % 6 >= 2)
+                sums[c] += v.toDouble();
             page.texts.push_back({QRectF(3.81 + c * kColumnWidth, y, kColumnWidth - 0.3,
                                          kRowHeight),
-                                  formatValue(format[c], data.value(r, c + 2)), kSmall,
-                                  c % 6 >= 2 ? Align::Right : Align::Left});
+                                  text(c, v), kSmall, c % 6 >= 2 ? Align::Right : Align::Left});
         }
         y += kRowHeight;
     }
+    if (data.rowCount() > 0)
+        clientFooter();
     pdf.addPage(page, fonts, images);
     pdf.commit();
     return pages;
