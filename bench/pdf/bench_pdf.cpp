@@ -1,7 +1,8 @@
 // PDF device benchmark on the report engine's workload: 445 A4 pages of about 1,080 short
 // texts at 6 pt each (481,490 texts), Liberation Sans embedded. In one run:
-//   1. the raw floor: the same texts at the same positions written as content streams,
-//      deflated at the device's level, with the font subset and embedded as the device does;
+//   1. the raw floor (pdf_floor.h): the same texts at the same positions written as content
+//      streams, deflated at the device's level, with the font subset and embedded as the
+//      device does;
 //   2. the "PDFFile" device (Document::writePdf, the streaming writer);
 //   3. a QPdfWriter loop drawing the same items through paintPage.
 //   4. a long file: 14,000 pages streamed through the device's writer, memory watched.
@@ -16,19 +17,14 @@
 #include <QPainter>
 #include <QPdfWriter>
 #include <QTemporaryDir>
-#include <charconv>
-#include <cmath>
 #include <cstdio>
 #include <cstring>
 #include <ctime>
 #include <fstream>
 #include <string>
-#include <zlib.h>
-
-#include <hb-subset.h>
-#include <hb.h>
 
 #include "document.h"
+#include "pdf_floor.h"
 #include "pdf_writer.h"
 
 using namespace vrep;
@@ -121,227 +117,6 @@ Timing timed(F&& f)
     return {t.nsecsElapsed() / 1e6, cpuMs() - c0};
 }
 
-// ------------------------------------------------------------------ the raw floor
-
-void num(std::string& out, double v)
-{
-    long long h = std::llround(v * 100.0);
-    if (h < 0) {
-        out.push_back('-');
-        h = -h;
-    }
-    char buf[24];
-    out.append(buf, std::to_chars(buf, buf + sizeof buf, h / 100).ptr);
-    if (h % 100) {
-        out.push_back('.');
-        out.push_back(char('0' + h % 100 / 10));
-        if (h % 10)
-            out.push_back(char('0' + h % 10));
-    }
-}
-
-// Glyphs straight from the font file's cmap, no kerning, one Td and one Tj per text: the
-// least a PDF of these texts takes. Fonts are subset and embedded as the device does.
-void rawFloor(const Document& doc, const QString& fileName)
-{
-    static const char* const files[] = {
-        "/usr/share/fonts/truetype/liberation/LiberationSans-Regular.ttf",
-        "/usr/share/fonts/truetype/liberation/LiberationSans-Bold.ttf"};
-    struct Font {
-        hb_face_t* face;
-        hb_font_t* font;
-        int upem;
-        std::vector<int32_t> glyph;    // UTF-16 unit -> glyph, -1 unknown
-        std::vector<int32_t> advance;  // glyph -> advance
-        std::vector<char16_t> used;
-    };
-    std::vector<Font> fonts;
-    for (const char* f : files) {
-        hb_blob_t* blob = hb_blob_create_from_file(f);
-        Font font{hb_face_create(blob, 0), nullptr, 0, std::vector<int32_t>(65536, -1), {}, {}};
-        hb_blob_destroy(blob);
-        font.font = hb_font_create(font.face);
-        font.upem = static_cast<int>(hb_face_get_upem(font.face));
-        const unsigned n = hb_face_get_glyph_count(font.face);
-        font.advance.resize(n);
-        for (unsigned g = 0; g < n; ++g)
-            font.advance[g] = hb_font_get_glyph_h_advance(font.font, g);
-        font.used.assign(n, 0);
-        fonts.push_back(std::move(font));
-    }
-    FILE* out = std::fopen(fileName.toLocal8Bit().constData(), "wb");
-    long long pos = 0;
-    std::vector<long long> offsets{0, 0, 0, 0};
-    auto put = [&](const std::string& s) {
-        std::fwrite(s.data(), 1, s.size(), out);
-        pos += static_cast<long long>(s.size());
-    };
-    auto stream = [&](const std::string& dict, const std::string& data) {
-        offsets.push_back(pos);
-        put(std::to_string(offsets.size() - 1) + " 0 obj\n" + dict + " /Length " +
-            std::to_string(data.size()) + " >>\nstream\n");
-        put(data);
-        put("\nendstream\nendobj\n");
-        return static_cast<int>(offsets.size() - 1);
-    };
-    auto deflateStr = [](const std::string& s, int level) {
-        uLongf len = compressBound(static_cast<uLong>(s.size()));
-        std::string z(len, '\0');
-        compress2(reinterpret_cast<Bytef*>(z.data()), &len,
-                  reinterpret_cast<const Bytef*>(s.data()), static_cast<uLong>(s.size()), level);
-        z.resize(len);
-        return z;
-    };
-    put("%PDF-1.7\n");
-    const double k = 72.0 / 25.4, H = doc.pageSetup().height * k;
-    static const char hex[] = "0123456789ABCDEF";
-    const auto hex4 = [](std::string& s, unsigned v) {
-        for (int shift = 12; shift >= 0; shift -= 4)
-            s += hex[(v >> shift) & 15];
-    };
-    std::string c;
-    std::vector<int> pageIds;
-    for (int p = 0; p < doc.pageCount(); ++p) {
-        c.clear();
-        c += "BT\n";
-        int current = -1;
-        long long lx = 0, ly = 0;
-        for (const TextItem& t : doc.page(p).texts) {
-            const int fi = doc.font(t.font).bold ? 1 : 0;
-            Font& f = fonts[fi];
-            if (t.font != current) {
-                c += fi ? "/F1 " : "/F0 ";
-                num(c, doc.font(t.font).size);
-                c += " Tf\n";
-                current = t.font;
-            }
-            double x = t.rect.left() * k;
-            if (t.align == Align::Right) {
-                long long w = 0;
-                for (QChar ch : t.text) {
-                    int32_t& g = f.glyph[ch.unicode()];
-                    if (g < 0) {
-                        hb_codepoint_t gid = 0;
-                        hb_font_get_nominal_glyph(f.font, ch.unicode(), &gid);
-                        g = static_cast<int32_t>(gid);
-                    }
-                    w += f.advance[g];
-                }
-                x = t.rect.right() * k - double(w) * doc.font(t.font).size / f.upem;
-            }
-            const long long X = std::llround(x * 100),
-                            Y = std::llround((H - (t.rect.top() + 1.9) * k) * 100);
-            num(c, (X - lx) / 100.0);
-            c += ' ';
-            num(c, (Y - ly) / 100.0);
-            c += " Td <";
-            lx = X;
-            ly = Y;
-            for (QChar ch : t.text) {
-                int32_t& g = f.glyph[ch.unicode()];
-                if (g < 0) {
-                    hb_codepoint_t gid = 0;
-                    hb_font_get_nominal_glyph(f.font, ch.unicode(), &gid);
-                    g = static_cast<int32_t>(gid);
-                }
-                f.used[g] = ch.unicode();
-                const char h4[4] = {hex[(g >> 12) & 15], hex[(g >> 8) & 15], hex[(g >> 4) & 15],
-                                    hex[g & 15]};
-                c.append(h4, 4);
-            }
-            c += ">Tj\n";
-        }
-        c += "ET\n";
-        const int content = stream("<< /Filter /FlateDecode", deflateStr(c, kPdfDeflateLevel));
-        offsets.push_back(pos);
-        pageIds.push_back(static_cast<int>(offsets.size() - 1));
-        put(std::to_string(pageIds.back()) + " 0 obj\n<< /Type /Page /Parent 2 0 R " +
-            "/Resources 3 0 R /Contents " + std::to_string(content) + " 0 R >>\nendobj\n");
-    }
-    std::string fontRefs;
-    for (size_t fi = 0; fi < fonts.size(); ++fi) {
-        Font& f = fonts[fi];
-        hb_subset_input_t* in = hb_subset_input_create_or_fail();
-        hb_set_t* glyphs = hb_subset_input_glyph_set(in);
-        hb_set_add(glyphs, 0);
-        std::string widths, cmap = "/CIDInit /ProcSet findresource begin 12 dict begin "
-                                   "begincmap 1 begincodespacerange <0000> <FFFF> "
-                                   "endcodespacerange\n";
-        for (size_t g = 0; g < f.used.size(); ++g) {
-            if (!f.used[g])
-                continue;
-            hb_set_add(glyphs, static_cast<hb_codepoint_t>(g));
-            widths += std::to_string(g) + " [" + std::to_string(f.advance[g] * 1000 / f.upem) +
-                      "] ";
-            cmap += "1 beginbfchar <";
-            hex4(cmap, static_cast<unsigned>(g));
-            cmap += "> <";
-            hex4(cmap, f.used[g]);
-            cmap += "> endbfchar\n";
-        }
-        cmap += "endcmap CMapName currentdict /CMap defineresource pop end end\n";
-        hb_subset_input_set_flags(in, HB_SUBSET_FLAGS_RETAIN_GIDS);
-        hb_set_t* drop = hb_subset_input_set(in, HB_SUBSET_SETS_DROP_TABLE_TAG);
-        for (hb_tag_t t : {HB_TAG('G', 'S', 'U', 'B'), HB_TAG('G', 'P', 'O', 'S'),
-                           HB_TAG('G', 'D', 'E', 'F'), HB_TAG('k', 'e', 'r', 'n'),
-                           HB_TAG('D', 'S', 'I', 'G')})
-            hb_set_add(drop, t);
-        hb_face_t* subset = hb_subset_or_fail(f.face, in);
-        hb_subset_input_destroy(in);
-        hb_blob_t* blob = hb_face_reference_blob(subset);
-        unsigned len = 0;
-        const char* data = hb_blob_get_data(blob, &len);
-        const std::string program(data, len);
-        hb_blob_destroy(blob);
-        hb_face_destroy(subset);
-        const int file = stream("<< /Filter /FlateDecode /Length1 " + std::to_string(len),
-                                deflateStr(program, 6));
-        const int uni = stream("<< /Filter /FlateDecode", deflateStr(cmap, 6));
-        const std::string name = fi ? "AAAAAA+LiberationSans-Bold" : "AAAAAA+LiberationSans";
-        auto obj = [&](const std::string& body) {
-            offsets.push_back(pos);
-            put(std::to_string(offsets.size() - 1) + " 0 obj\n" + body + "\nendobj\n");
-            return static_cast<int>(offsets.size() - 1);
-        };
-        const int desc = obj("<< /Type /FontDescriptor /FontName /" + name +
-                             " /Flags 32 /FontBBox [-544 -303 1302 980] /ItalicAngle 0 /Ascent "
-                             "905 /Descent -212 /CapHeight 688 /StemV 80 /FontFile2 " +
-                             std::to_string(file) + " 0 R >>");
-        const int cid = obj("<< /Type /Font /Subtype /CIDFontType2 /BaseFont /" + name +
-                            " /CIDSystemInfo << /Registry (Adobe) /Ordering (Identity) "
-                            "/Supplement 0 >> /FontDescriptor " +
-                            std::to_string(desc) + " 0 R /CIDToGIDMap /Identity /W [" + widths +
-                            "] >>");
-        const int type0 = obj("<< /Type /Font /Subtype /Type0 /BaseFont /" + name +
-                              " /Encoding /Identity-H /DescendantFonts [" + std::to_string(cid) +
-                              " 0 R] /ToUnicode " + std::to_string(uni) + " 0 R >>");
-        fontRefs += " /F" + std::to_string(fi) + " " + std::to_string(type0) + " 0 R";
-        hb_font_destroy(f.font);
-        hb_face_destroy(f.face);
-    }
-    offsets[3] = pos;
-    put("3 0 obj\n<< /Font <<" + fontRefs + " >> >>\nendobj\n");
-    offsets[2] = pos;
-    std::string kids;
-    for (int id : pageIds)
-        kids += std::to_string(id) + " 0 R ";
-    put("2 0 obj\n<< /Type /Pages /MediaBox [0 0 595.28 841.89] /Count " +
-        std::to_string(pageIds.size()) + " /Kids [" + kids + "] >>\nendobj\n");
-    offsets[1] = pos;
-    put("1 0 obj\n<< /Type /Catalog /Pages 2 0 R >>\nendobj\n");
-    const long long xref = pos;
-    std::string x = "xref\n0 " + std::to_string(offsets.size()) + "\n0000000000 65535 f \n";
-    char e[32];
-    for (size_t i = 1; i < offsets.size(); ++i) {
-        std::snprintf(e, sizeof e, "%010lld 00000 n \n", offsets[i]);
-        x += e;
-    }
-    x += "trailer\n<< /Size " + std::to_string(offsets.size()) +
-         " /Root 1 0 R >>\nstartxref\n" + std::to_string(xref) + "\n%%EOF\n";
-    put(x);
-    std::fclose(out);
-}
-
 // ------------------------------------------------------------------ Qt's writer
 
 void qtLoop(const Document& doc, const QString& file)
@@ -388,7 +163,7 @@ int main(int argc, char** argv)
 
     // Fonts are found and registered once, outside every measurement.
     resolveFamily(QStringLiteral("Arial"));
-    const Timing raw = timed([&] { rawFloor(*doc, rawFile); });
+    const Timing raw = timed([&] { vbench::writeRawPdfFloor(*doc, rawFile); });
     const Timing dev = timed([&] { doc->writePdf(devFile); });
     const Timing qt = timed([&] { qtLoop(*doc, qtFile); });
 
