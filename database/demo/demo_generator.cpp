@@ -56,7 +56,9 @@ struct Blob {
 };
 using Val = std::variant<Null, int64_t, double, std::string, Blob>;
 
-Val opt(const std::optional<int64_t>& v) { return v ? Val(*v) : Val(Null{}); }
+// Not inlined: once inlined into the generator, GCC 12 warns that an empty optional's value
+// "may be used uninitialized" although it is only read when present.
+[[gnu::noinline]] Val opt(const std::optional<int64_t>& v) { return v ? Val(*v) : Val(Null{}); }
 Val optd(const std::optional<double>& v) { return v ? Val(*v) : Val(Null{}); }
 Val money(int64_t cents) { return Val(static_cast<double>(cents) / 100.0); }
 
@@ -152,8 +154,11 @@ std::string bitmap(uint8_t r, uint8_t g, uint8_t b)
 // CNPJ with its two check digits, from an 8-digit root and the branch number.
 std::string cnpj(int64_t root, int branch)
 {
-    char base[13];
-    std::snprintf(base, sizeof base, "%08lld%04d", static_cast<long long>(root % 100000000), branch);
+    // 8 + 4 digits for a root of up to 8 digits and a branch of up to 4: anything larger
+    // would be cut off silently, so both are kept in range (and the buffer fits any int).
+    char base[32];
+    std::snprintf(base, sizeof base, "%08lld%04d", static_cast<long long>(root % 100000000),
+                  branch % 10000);
     std::string s = base;
     auto digit = [](const std::string& d) {
         static const int w13[] = {6, 5, 4, 3, 2, 9, 8, 7, 6, 5, 4, 3, 2};
