@@ -621,9 +621,13 @@ void PdfFileWriter::Impl::writePage(const Page& page, const std::vector<FontSpec
                 ch = QChar::surrogateToUcs4(s[i], s[i + 1]);
                 ++i;
             }
+            // Control characters (a tab or a line break from the data) print as a space,
+            // not as the font's missing-glyph box.
+            if (ch < 0x20 || ch == 0x7F)
+                ch = U' ';
             FontProgram* p = &f;
             uint16_t g = f.glyph(ch);
-            if (g == 0 && ch >= 0x20) {
+            if (g == 0) {
                 if (FontProgram* fb = fallbackFor(fonts[it.font]); fb && fb->glyph(ch) != 0) {
                     p = fb;
                     g = fb->glyph(ch);

@@ -211,6 +211,19 @@ TEST(PdfWriter, EveryTextExtractsWithItsAccentsAndTheFontsAreEmbeddedSubsets)
     EXPECT_TRUE(run("pdfinfo", {file}).contains("Relatório Títulos Receber Geral"));
 }
 
+TEST(PdfWriter, ControlCharactersFromTheDataPrintAsSpaces)
+{
+    QTemporaryDir dir;
+    Document doc(PageSetup::a4Portrait());
+    Page& page = doc.addPage();
+    page.texts.push_back({QRectF(10, 10, 150, 5), QStringLiteral("Observação:\tpagar\rna data"),
+                          doc.fontIndex(FontSpec{})});
+    const QString file = dir.filePath("controle.pdf");
+    doc.writePdf(file);
+    EXPECT_EQ(run("pdftotext", {"-raw", file, "-"}).trimmed(),
+              QStringLiteral("Observação: pagar na data"));
+}
+
 TEST(PdfWriter, PagesGoToTheFileAsTheyAreAdded)
 {
     QTemporaryDir dir;
