@@ -14,7 +14,8 @@
 //
 // The production runs with "Imprimir Resumo de Índices" unchecked: checked, every break group
 // opens its own index summary, a query per group that neither floor contains. BENCH_RESUMO=N
-// times N of those openings after the production and projects their cost over all groups.
+// times N of those openings after the production and projects their cost over all groups;
+// BENCH_RESUMO_NA_PRODUCAO=1 leaves the box checked, so that the production opens them.
 #include <sqlite3.h>
 #include <sys/resource.h>
 #include <unistd.h>
@@ -220,7 +221,8 @@ Medida medir(long titulos, int resumo, const QString& pasta)
         painel.dataFinalValor = velto::demoReferenceDate();
         painel.dataInicialValor = velto::demoReferenceDate() - 365;
         painel.dataBaseValor = velto::demoReferenceDate();
-        painel.resumoIndices = false;
+        // BENCH_RESUMO_NA_PRODUCAO=1: the production opens the per-group summaries itself
+        painel.resumoIndices = std::getenv("BENCH_RESUMO_NA_PRODUCAO") != nullptr;
         ConsultasTitulosReceber c(painel);
         c.guardarTextos();
         ExecucaoTitulosReceber run(c, painel);
