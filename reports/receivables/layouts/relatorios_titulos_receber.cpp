@@ -7,7 +7,6 @@
 #include "db/variant.h"
 #include "desenhos_titulos_receber.h"
 #include "session_routines.h"
-#include "texto_painel.h"
 
 using namespace vrep;
 
