@@ -293,9 +293,10 @@ vdb::Variant TF_RTituloReceberAberto::pesquisa(const QString& sql, int ResultFie
 
 void TF_RTituloReceberAberto::focaCampo(QWidget* campo)
 {
+    m_saidaRecusada = false;
     campo->setFocus(Qt::OtherFocusReason);
-    // The exit handler of the field left behind refused: it kept the focus.
-    if (focusWidget() && focusWidget() != campo) vui::abortSilently();
+    // The exit handler of the field left behind refused and kept the focus: the command ends.
+    if (m_saidaRecusada) vui::abortSilently();
 }
 
 void TF_RTituloReceberAberto::voltaFoco(QWidget* campo)
@@ -308,6 +309,7 @@ void TF_RTituloReceberAberto::voltaFoco(QWidget* campo)
 void TF_RTituloReceberAberto::recusa(QWidget* campo, const QString& texto)
 {
     vui::messageDlg(texto, vui::DlgType::Warning, vui::DlgButtons::Ok, QString(), this);
+    m_saidaRecusada = true;
     voltaFoco(campo);
     vui::abortSilently();
 }
@@ -748,6 +750,7 @@ void TF_RTituloReceberAberto::edIndiceExit(QObject*)
         texto(GetValorCampo("VELTO_FIN.Indice", "Descricao", "codigo_indice", "",
                             vdb::Variant::fromDouble(edIndice->value())));
     if (descricao.isEmpty()) {
+        m_saidaRecusada = true;
         voltaFoco(edIndice);
         throw std::runtime_error("Índice inválido !");
     }
@@ -764,6 +767,7 @@ void TF_RTituloReceberAberto::nCodigoObjetoCustoExit(QObject*)
         texto(GetValorCampo("VELTO_GER.OBJETO_CUSTO", "DESCRICAO", "CODIGO_OBJETO_CUSTO", "",
                             vdb::Variant::fromDouble(nCodigoObjetoCusto->value())));
     if (descricao.isEmpty()) {
+        m_saidaRecusada = true;
         voltaFoco(nCodigoObjetoCusto);
         throw std::runtime_error("Objeto de Custo Inválido");
     }

@@ -180,4 +180,5 @@ private:
 
     QHash<QObject*, std::function<void(int&, Qt::KeyboardModifiers)>> m_teclas;
     bool m_voltandoFoco = false;
+    bool m_saidaRecusada = false;  // the last exit handler refused (see focaCampo)
 };

@@ -107,6 +107,11 @@ void JanelaTeste::abreJanela()
 
 void JanelaTeste::digita(QWidget* campo, const QString& texto)
 {
+    // Back from a modal dialog the window is the active one again, as on a desktop.
+    if (!janela->isActiveWindow()) {
+        QApplication::setActiveWindow(janela.get());
+        ASSERT_TRUE(QTest::qWaitForWindowActive(janela.get()));
+    }
     campo->setFocus(Qt::TabFocusReason);
     if (auto* e = qobject_cast<QLineEdit*>(campo)) e->selectAll();
     QTest::keyClicks(campo, texto);

@@ -122,6 +122,31 @@ TEST_F(JanelaTeste, RegiaoAceitaLevaOFocoAoAgente)
     EXPECT_EQ(foco(), janela->NumEdit2);
 }
 
+TEST_F(JanelaTeste, LookupDeOutroCampoSoAbreQuandoOCampoDeixadoAceita)
+{
+    usuarioRestrito();
+    abreJanela();
+    digita(janela->NumEdit1, "1");
+    {  // The region is accepted (its exit moves on to the agent): the bank lookup opens.
+        NaPesquisa pesquisa("2");
+        QTest::mouseClick(janela->b_banco, Qt::LeftButton);
+        ASSERT_TRUE(pesquisa.vista().abriu);
+    }
+    EXPECT_EQ(janela->labelbanco->text(), QStringLiteral("BANCO DOIS"));
+    EXPECT_EQ(janela->Label11->text(), QStringLiteral("NORTE"));
+
+    digita(janela->NumEdit1, "2");
+    {  // The region is refused: the user stays there and no lookup opens.
+        NaPesquisa pesquisa(QString{});
+        QTest::mouseClick(janela->b_Especie, Qt::LeftButton);
+        QTest::qWait(50);
+        EXPECT_FALSE(pesquisa.vista().abriu);
+    }
+    ASSERT_EQ(mensagens().size(), 1);
+    EXPECT_EQ(foco(), janela->NumEdit1);
+    EXPECT_TRUE(erros().isEmpty()) << erros().join('\n').toStdString();
+}
+
 TEST_F(JanelaTeste, UsuarioSemLinhaEhRestrito)
 {
     base->exec("DELETE FROM VELTO_RH.FUNCIONARIO");
