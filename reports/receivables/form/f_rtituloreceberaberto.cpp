@@ -314,6 +314,17 @@ void TF_RTituloReceberAberto::recusa(QWidget* campo, const QString& texto)
     vui::abortSilently();
 }
 
+void TF_RTituloReceberAberto::escolheCodigo(QObject* Sender, TNumEdit* campo, const QString& sql,
+                                            int DefaultField, int DefaultOperator,
+                                            void (TF_RTituloReceberAberto::*saida)(QObject*))
+{
+    focaCampo(campo);
+    const vdb::Variant v = pesquisa(sql, 1, DefaultField, DefaultOperator);
+    if (v.isNullOrEmpty()) return;
+    campo->setValue(v.toDouble());
+    (this->*saida)(Sender);
+}
+
 void TF_RTituloReceberAberto::acrescentaLinha(QPlainTextEdit* memo, const QString& linha)
 {
     QString t = memo->toPlainText();
@@ -439,14 +450,10 @@ void TF_RTituloReceberAberto::b_clienteClick(QObject* Sender)
 
 void TF_RTituloReceberAberto::SpeedButton2Click(QObject* Sender)
 {
-    focaCampo(NumEdit8);
-    const vdb::Variant v = pesquisa(
-        "SELECT T.CODIGO_TIPO_CLIENTE \"Código\", T.DESCRICAO \"Descrição\"\n"
-        "  FROM VELTO_FIN.TIPO_CLIENTE T",
-        1, 2, 3);
-    if (v.isNullOrEmpty()) return;
-    NumEdit8->setValue(v.toDouble());
-    NumEdit8Exit(Sender);
+    escolheCodigo(Sender, NumEdit8,
+                  "SELECT T.CODIGO_TIPO_CLIENTE \"Código\", T.DESCRICAO \"Descrição\"\n"
+                  "  FROM VELTO_FIN.TIPO_CLIENTE T",
+                  2, 3, &TF_RTituloReceberAberto::NumEdit8Exit);
 }
 
 void TF_RTituloReceberAberto::b_filialClick(QObject*)
@@ -496,14 +503,10 @@ void TF_RTituloReceberAberto::btnEspeciesDescClick(QObject*)
 
 void TF_RTituloReceberAberto::b_EspecieClick(QObject* Sender)
 {
-    focaCampo(NumEdit5);
-    const vdb::Variant v = pesquisa(
-        "SELECT DISTINCT E.ID_ESPECIE_COBRANCA \"Código\", E.DESCRICAO \"Descrição\"\n"
-        "  FROM VELTO_FIN.ESPECIE_COBRANCA E",
-        1, 2, 1);
-    if (v.isNullOrEmpty()) return;
-    NumEdit5->setValue(v.toDouble());
-    NumEdit5Exit(Sender);
+    escolheCodigo(Sender, NumEdit5,
+                  "SELECT DISTINCT E.ID_ESPECIE_COBRANCA \"Código\", E.DESCRICAO \"Descrição\"\n"
+                  "  FROM VELTO_FIN.ESPECIE_COBRANCA E",
+                  2, 1, &TF_RTituloReceberAberto::NumEdit5Exit);
 }
 
 void TF_RTituloReceberAberto::b_indiceClick(QObject* Sender)
@@ -519,39 +522,27 @@ void TF_RTituloReceberAberto::b_indiceClick(QObject* Sender)
 
 void TF_RTituloReceberAberto::b_bancoClick(QObject* Sender)
 {
-    focaCampo(NumEdit6);
-    const vdb::Variant v = pesquisa(
-        "SELECT DISTINCT B.CODIGO_BANCO \"Código\", B.NOME \"Nome\"\n"
-        "  FROM VELTO_FIN.BANCO B",
-        1, 2, 1);
-    if (v.isNullOrEmpty()) return;
-    NumEdit6->setValue(v.toDouble());
-    NumEdit6Exit(Sender);
+    escolheCodigo(Sender, NumEdit6,
+                  "SELECT DISTINCT B.CODIGO_BANCO \"Código\", B.NOME \"Nome\"\n"
+                  "  FROM VELTO_FIN.BANCO B",
+                  2, 1, &TF_RTituloReceberAberto::NumEdit6Exit);
 }
 
 void TF_RTituloReceberAberto::b_tipobaixaClick(QObject* Sender)
 {
     if (rgSituacao->itemIndex() == 0) return;
-    focaCampo(NumEdit9);
-    const vdb::Variant v = pesquisa(
-        "SELECT DISTINCT T.CODIGO_TIPO_BAIXA \"Código\", T.DESCRICAO \"Descrição\"\n"
-        "  FROM VELTO_FIN.TIPO_BAIXA T",
-        1, 2, 1);
-    if (v.isNullOrEmpty()) return;
-    NumEdit9->setValue(v.toDouble());
-    NumEdit9Exit(Sender);
+    escolheCodigo(Sender, NumEdit9,
+                  "SELECT DISTINCT T.CODIGO_TIPO_BAIXA \"Código\", T.DESCRICAO \"Descrição\"\n"
+                  "  FROM VELTO_FIN.TIPO_BAIXA T",
+                  2, 1, &TF_RTituloReceberAberto::NumEdit9Exit);
 }
 
 void TF_RTituloReceberAberto::b_objCustoClick(QObject* Sender)
 {
-    focaCampo(nCodigoObjetoCusto);
-    const vdb::Variant v = pesquisa(
-        "SELECT O.CODIGO_OBJETO_CUSTO \"Código\", O.DESCRICAO \"Descrição\"\n"
-        "  FROM VELTO_GER.OBJETO_CUSTO O",
-        1, 1, 1);
-    if (v.isNullOrEmpty()) return;
-    nCodigoObjetoCusto->setValue(v.toDouble());
-    nCodigoObjetoCustoExit(Sender);
+    escolheCodigo(Sender, nCodigoObjetoCusto,
+                  "SELECT O.CODIGO_OBJETO_CUSTO \"Código\", O.DESCRICAO \"Descrição\"\n"
+                  "  FROM VELTO_GER.OBJETO_CUSTO O",
+                  1, 1, &TF_RTituloReceberAberto::nCodigoObjetoCustoExit);
 }
 
 void TF_RTituloReceberAberto::Btn_BorderoClick(QObject* Sender)

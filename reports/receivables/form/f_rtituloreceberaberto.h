@@ -173,6 +173,10 @@ private:
     void voltaFoco(QWidget* campo);
     // Warning, focus back into the field, silent abort.
     [[noreturn]] void recusa(QWidget* campo, const QString& texto);
+    // The common lookup of a numeric field: focus into it, the dialog on `sql` returning its
+    // first column, the code into the field, then the field's exit handler.
+    void escolheCodigo(QObject* Sender, TNumEdit* campo, const QString& sql, int DefaultField,
+                       int DefaultOperator, void (TF_RTituloReceberAberto::*saida)(QObject*));
     // Appends a line to a memo.
     static void acrescentaLinha(QPlainTextEdit* memo, const QString& linha);
     // Rewrites an IN-list key with memo lines as integers (0 for a line that is no integer).
