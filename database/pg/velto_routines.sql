@@ -5,7 +5,7 @@
 -- away from zero); "dated up to D" is "before the midnight after D".
 -- Session state (current company, national-language parameters, the enabled role, the
 -- accounting posting's pending problems) lives in session settings velto.*.
-SET search_path = oracle, pg_catalog, public;
+SET search_path = velto_dialect, oracle, pg_catalog, public;
 
 -- ---------------------------------------------------------------- session
 -- Run by the engine when a session starts: rows that an ended session with the same

@@ -5,7 +5,46 @@
 -- texts varchar2. The session's search path puts orafce's schema ahead of the catalogue,
 -- so DATE below is Oracle's DATE. Run by `velto-db create` on an empty database.
 CREATE EXTENSION IF NOT EXISTS orafce;
-SET search_path = oracle, pg_catalog, public;
+SET search_path = velto_dialect, oracle, pg_catalog, public;
+-- Oracle's date arithmetic and conversions that orafce leaves to the catalogue: the
+-- engine puts this schema first on the session's search path.
+CREATE SCHEMA velto_dialect;
+-- date - date: days (with the time as the fraction)
+CREATE FUNCTION velto_dialect.dias_entre(timestamp, timestamp) RETURNS double precision
+LANGUAGE sql IMMUTABLE STRICT AS $$ SELECT extract(epoch FROM $1 OPERATOR(pg_catalog.-) $2)::double precision / 86400 $$;
+-- (no timestamp - timestamp operator: orafce's own date arithmetic relies on the
+-- catalogue's; a difference of plain timestamps is an interval, which TRUNC and ROUND
+-- below read as days)
+-- a date given as text ('dd/mm/yyyy') on either side
+CREATE FUNCTION velto_dialect.dias_entre(text, timestamp) RETURNS double precision
+LANGUAGE sql STABLE STRICT AS $$ SELECT velto_dialect.dias_entre($1::timestamp, $2) $$;
+CREATE FUNCTION velto_dialect.dias_entre(timestamp, text) RETURNS double precision
+LANGUAGE sql STABLE STRICT AS $$ SELECT velto_dialect.dias_entre($1, $2::timestamp) $$;
+CREATE OPERATOR velto_dialect.- (LEFTARG = text, RIGHTARG = timestamp,
+                                 FUNCTION = velto_dialect.dias_entre);
+CREATE OPERATOR velto_dialect.- (LEFTARG = timestamp, RIGHTARG = text,
+                                 FUNCTION = velto_dialect.dias_entre);
+-- date + days, date - days
+CREATE FUNCTION velto_dialect.mais_dias(timestamp, numeric) RETURNS timestamp
+LANGUAGE sql IMMUTABLE STRICT AS $$ SELECT ($1 + $2 * interval '1 day')::timestamp(0) $$;
+CREATE FUNCTION velto_dialect.mais_dias(numeric, timestamp) RETURNS timestamp
+LANGUAGE sql IMMUTABLE STRICT AS $$ SELECT ($2 + $1 * interval '1 day')::timestamp(0) $$;
+CREATE FUNCTION velto_dialect.menos_dias(timestamp, numeric) RETURNS timestamp
+LANGUAGE sql IMMUTABLE STRICT AS $$ SELECT ($1 - $2 * interval '1 day')::timestamp(0) $$;
+CREATE OPERATOR velto_dialect.+ (LEFTARG = timestamp, RIGHTARG = numeric,
+                                 FUNCTION = velto_dialect.mais_dias);
+CREATE OPERATOR velto_dialect.+ (LEFTARG = numeric, RIGHTARG = timestamp,
+                                 FUNCTION = velto_dialect.mais_dias);
+CREATE OPERATOR velto_dialect.- (LEFTARG = timestamp, RIGHTARG = numeric,
+                                 FUNCTION = velto_dialect.menos_dias);
+-- TO_DATE of a date: through its text in the session's date format, as Oracle does
+CREATE FUNCTION velto_dialect.to_date(timestamp, text) RETURNS timestamp
+LANGUAGE sql STABLE STRICT AS $$ SELECT oracle.to_date(to_char($1, 'DD/MM/YYYY'), $2) $$;
+CREATE FUNCTION velto_dialect.trunc(interval) RETURNS double precision
+LANGUAGE sql IMMUTABLE STRICT AS $$ SELECT trunc(extract(epoch FROM $1) / 86400) $$;
+CREATE FUNCTION velto_dialect.round(interval) RETURNS double precision
+LANGUAGE sql IMMUTABLE STRICT AS $$ SELECT round(extract(epoch FROM $1) / 86400) $$;
+
 CREATE SCHEMA velto;
 CREATE SCHEMA velto_fin;
 CREATE SCHEMA velto_fis;
@@ -397,3 +436,36 @@ CREATE INDEX clausula_in_sessao_i1 ON velto.clausula_in_sessao (sessao, chave);
 CREATE VIEW velto.clausula_in AS
 SELECT chave, numero, data, caracter FROM velto.clausula_in_sessao
  WHERE sessao = pg_backend_pid();
+
+-- ---------------------------------------------------------------- automatic keys
+-- A row inserted without its single whole-number key gets the highest key + 1 (as on the
+-- embedded database, where such a key is the row's number).
+CREATE FUNCTION velto.chave_automatica() RETURNS trigger LANGUAGE plpgsql AS $$
+DECLARE
+    v_coluna text := TG_ARGV[0];
+    v_proxima bigint;
+BEGIN
+    IF to_jsonb(NEW) ->> v_coluna IS NULL THEN
+        EXECUTE format('SELECT coalesce(max(%I), 0) + 1 FROM %I.%I', v_coluna,
+                       TG_TABLE_SCHEMA, TG_TABLE_NAME) INTO v_proxima;
+        NEW := jsonb_populate_record(NEW, jsonb_build_object(v_coluna, v_proxima));
+    END IF;
+    RETURN NEW;
+END $$;
+
+DO $$
+DECLARE
+    r record;
+BEGIN
+    FOR r IN SELECT n.nspname, t.relname, a.attname
+               FROM pg_constraint c
+               JOIN pg_class t ON t.oid = c.conrelid
+               JOIN pg_namespace n ON n.oid = t.relnamespace
+               JOIN pg_attribute a ON a.attrelid = t.oid AND a.attnum = c.conkey[1]
+              WHERE c.contype = 'p' AND cardinality(c.conkey) = 1
+                AND n.nspname LIKE 'velto%' AND a.atttypid = 'integer'::regtype LOOP
+        EXECUTE format('CREATE TRIGGER %I BEFORE INSERT ON %I.%I FOR EACH ROW '
+                       'EXECUTE FUNCTION velto.chave_automatica(%L)',
+                       r.relname || '_chave', r.nspname, r.relname, r.attname);
+    END LOOP;
+END $$;

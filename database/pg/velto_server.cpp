@@ -2,7 +2,12 @@
 
 #include <sqlite3.h>
 
+#include <unistd.h>
+
 #include <cstdio>
+#include <cstdlib>
+#include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -183,6 +188,75 @@ void installOnServer(vdb::Connection& server, sqlite3* source)
         } catch (...) {
         }
         throw;
+    }
+}
+
+}  // namespace velto
+
+// ---------------------------------------------------------------------------------------
+// Test databases
+
+namespace velto {
+
+namespace {
+
+std::unique_ptr<vdb::Connection, void (*)(vdb::Connection*)> adminSession(const std::string& db)
+{
+    vdb::ServerParams where;
+    where.database = db;
+    return {vdb::Connection::openServer(where, "VELTO"), vdb::Connection::destroy};
+}
+
+std::string templateName()
+{
+    char buf[32];
+    std::snprintf(buf, sizeof buf, "%016zx", std::hash<std::string>{}(serverInstallSql()));
+    return std::string("velto_modelo_") + buf;
+}
+
+}  // namespace
+
+bool testServerWanted()
+{
+    const char* v = std::getenv("VELTO_TEST_SERVER");
+    return v && *v && std::string(v) != "0";
+}
+
+std::string newTestServerDatabase()
+{
+    static int counter = 0;
+    const std::string modelo = templateName();
+    auto admin = adminSession("postgres");
+    // One process builds the template; the others wait for it.
+    admin->serverExecScript("SELECT pg_advisory_lock(7151)");
+    try {
+        admin->serverExecScript("SELECT 1/(SELECT count(*) FROM pg_database WHERE datname = '" +
+                                modelo + "')::int");
+    } catch (const vdb::EngineError&) {
+        admin->serverExecScript("CREATE DATABASE " + modelo);
+        try {
+            auto m = adminSession(modelo);
+            installOnServer(*m, nullptr);
+        } catch (...) {
+            admin->serverExecScript("DROP DATABASE " + modelo);
+            admin->serverExecScript("SELECT pg_advisory_unlock(7151)");
+            throw;
+        }
+    }
+    admin->serverExecScript("SELECT pg_advisory_unlock(7151)");
+    const std::string name = "velto_teste_" + std::to_string(::getpid()) + "_" +
+                             std::to_string(++counter);
+    admin->serverExecScript("DROP DATABASE IF EXISTS " + name);
+    admin->serverExecScript("CREATE DATABASE " + name + " TEMPLATE " + modelo);
+    return "postgresql:///" + name;
+}
+
+void dropTestServerDatabase(const std::string& url)
+{
+    const std::string name = url.substr(url.rfind('/') + 1);
+    try {
+        adminSession("postgres")->serverExecScript("DROP DATABASE IF EXISTS " + name + " WITH (FORCE)");
+    } catch (...) {
     }
 }
 

@@ -21,3 +21,15 @@ bool serverHasSchema(vdb::Connection& server);
 void installOnServer(vdb::Connection& server, sqlite3* source);
 
 }  // namespace velto
+
+namespace velto {
+
+// For tests on a server (VELTO_TEST_SERVER=1; PGHOST, PGPORT, PGUSER name the server): a
+// new database holding the empty VELTO schema, made from a template that is built once per
+// install script. Returns its postgresql:// name. Throws EngineError.
+bool testServerWanted();
+std::string newTestServerDatabase();
+// Drops a database made by newTestServerDatabase (quietly: a test's end must not fail).
+void dropTestServerDatabase(const std::string& url);
+
+}  // namespace velto

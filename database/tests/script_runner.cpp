@@ -75,36 +75,16 @@ struct Item {
 
 }  // namespace
 
-std::vector<ScriptFailure> runScript(const std::string& path)
+std::vector<ScriptFailure> runScriptWith(const std::string& path, ScriptBackend& backend)
 {
     std::vector<ScriptFailure> failures;
     std::ifstream in(path);
     if (!in) return {{0, "cannot read " + path}};
-
-    char tmpl[] = "/tmp/velto_script_XXXXXX";
-    int fd = mkstemp(tmpl);
-    if (fd < 0) return {{0, "cannot create a temporary database"}};
-    close(fd);
-    std::string file = tmpl;
-    std::map<std::string, std::unique_ptr<Conn>> conns;
-    Conn* cur = nullptr;
-
+    bool connected = false;
     auto connect = [&](const std::string& name, const std::string& user, int line) {
-        auto c = std::make_unique<Conn>();
-        if (sqlite3_open(file.c_str(), &c->db) != SQLITE_OK ||
-            registerRoutines(c->db, user) != SQLITE_OK) {
-            failures.push_back({line, "cannot open connection: " + std::string(sqlite3_errmsg(c->db))});
-            return;
-        }
-        sqlite3_busy_timeout(c->db, 2000);
-        sqlite3_create_function(c->db, "D", 1, SQLITE_UTF8 | SQLITE_DETERMINISTIC, nullptr, fnD,
-                                nullptr, nullptr);
-        if (!hasSchema(c->db)) {
-            std::string err;
-            if (createSchema(c->db, &err) != SQLITE_OK) failures.push_back({line, "schema: " + err});
-        }
-        cur = c.get();
-        conns[name] = std::move(c);
+        std::string err = backend.connect(name, user);
+        if (!err.empty()) failures.push_back({line, err});
+        else connected = true;
     };
     connect("main", "VELTO", 0);
 
@@ -171,35 +151,19 @@ std::vector<ScriptFailure> runScript(const std::string& path)
             if (cmd == "@connect") {
                 connect(a, b, d.line);
             } else if (cmd == "@use") {
-                auto f = conns.find(a);
-                if (f == conns.end()) failures.push_back({d.line, "unknown connection " + a});
-                else cur = f->second.get();
+                if (!backend.use(a)) failures.push_back({d.line, "unknown connection " + a});
             } else if (cmd == "@role-password") {
-                if (setRolePassword(cur->db, a, b) != SQLITE_OK)
-                    failures.push_back({d.line, "role password: " + std::string(sqlite3_errmsg(cur->db))});
+                std::string err = backend.rolePassword(a, b);
+                if (!err.empty()) failures.push_back({d.line, "role password: " + err});
             } else {
                 failures.push_back({d.line, "unknown directive " + cmd});
             }
             continue;
         }
         const Item& it = items[si++];
-        if (!cur) break;
-        sqlite3_stmt* st = nullptr;
-        int rc = sqlite3_prepare_v2(cur->db, it.sql.c_str(), -1, &st, nullptr);
+        if (!connected) break;
         std::vector<std::string> got;
-        std::string err;
-        if (rc != SQLITE_OK) {
-            err = sqlite3_errmsg(cur->db);
-        } else {
-            while ((rc = sqlite3_step(st)) == SQLITE_ROW) {
-                std::string row;
-                for (int c = 0; c < sqlite3_column_count(st); ++c)
-                    row += (c ? "|" : "") + render(st, c);
-                got.push_back(row);
-            }
-            if (rc != SQLITE_DONE) err = sqlite3_errmsg(cur->db);
-        }
-        sqlite3_finalize(st);
+        std::string err = backend.run(it.sql, got);
         std::string head = it.sql.substr(0, 160);
         if (it.hasError) {
             if (err.empty())
@@ -223,10 +187,92 @@ std::vector<ScriptFailure> runScript(const std::string& path)
             }
         }
     }
-    conns.clear();
-    std::filesystem::remove(file);
-    std::filesystem::remove(file + "-journal");
     return failures;
+}
+
+namespace {
+
+// The embedded database: one temporary file, raw SQLite connections.
+class SqliteBackend : public ScriptBackend {
+public:
+    SqliteBackend()
+    {
+        char tmpl[] = "/tmp/velto_script_XXXXXX";
+        int fd = mkstemp(tmpl);
+        if (fd >= 0) {
+            close(fd);
+            m_file = tmpl;
+        }
+    }
+    ~SqliteBackend() override
+    {
+        m_conns.clear();
+        if (!m_file.empty()) {
+            std::filesystem::remove(m_file);
+            std::filesystem::remove(m_file + "-journal");
+        }
+    }
+    std::string connect(const std::string& name, const std::string& user) override
+    {
+        if (m_file.empty()) return "cannot create a temporary database";
+        auto c = std::make_unique<Conn>();
+        if (sqlite3_open(m_file.c_str(), &c->db) != SQLITE_OK ||
+            registerRoutines(c->db, user) != SQLITE_OK)
+            return "cannot open connection: " + std::string(sqlite3_errmsg(c->db));
+        sqlite3_busy_timeout(c->db, 2000);
+        sqlite3_create_function(c->db, "D", 1, SQLITE_UTF8 | SQLITE_DETERMINISTIC, nullptr, fnD,
+                                nullptr, nullptr);
+        std::string err;
+        if (!hasSchema(c->db) && createSchema(c->db, &err) != SQLITE_OK) return "schema: " + err;
+        m_cur = c.get();
+        m_conns[name] = std::move(c);
+        return {};
+    }
+    bool use(const std::string& name) override
+    {
+        auto f = m_conns.find(name);
+        if (f == m_conns.end()) return false;
+        m_cur = f->second.get();
+        return true;
+    }
+    std::string rolePassword(const std::string& role, const std::string& password) override
+    {
+        if (setRolePassword(m_cur->db, role, password) != SQLITE_OK)
+            return sqlite3_errmsg(m_cur->db);
+        return {};
+    }
+    std::string run(const std::string& sql, std::vector<std::string>& rows) override
+    {
+        sqlite3_stmt* st = nullptr;
+        int rc = sqlite3_prepare_v2(m_cur->db, sql.c_str(), -1, &st, nullptr);
+        std::string err;
+        if (rc != SQLITE_OK) {
+            err = sqlite3_errmsg(m_cur->db);
+        } else {
+            while ((rc = sqlite3_step(st)) == SQLITE_ROW) {
+                std::string row;
+                for (int c = 0; c < sqlite3_column_count(st); ++c)
+                    row += (c ? "|" : "") + render(st, c);
+                rows.push_back(row);
+            }
+            if (rc != SQLITE_DONE) err = sqlite3_errmsg(m_cur->db);
+        }
+        sqlite3_finalize(st);
+        return err;
+    }
+
+private:
+    std::string m_file;
+    std::map<std::string, std::unique_ptr<Conn>> m_conns;
+    Conn* m_cur = nullptr;
+};
+
+}  // namespace
+
+std::vector<ScriptFailure> runScript(const std::string& path)
+{
+    SqliteBackend backend;
+    return runScriptWith(path, backend);
 }
 
 }  // namespace velto::test

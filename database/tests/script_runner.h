@@ -1,5 +1,6 @@
 #pragma once
-// Runs SQL test scripts on raw SQLite connections with the schema and the VELTO routines.
+// Runs SQL test scripts on raw SQLite connections with the schema and the VELTO routines,
+// or through another backend (the server, see script_runner_server.h).
 //
 // Script format, one item per line:
 //   -- comment
@@ -22,8 +23,21 @@ struct ScriptFailure {
     std::string message;
 };
 
+// Where the statements of a script run. Each returns an error text ("" on success).
+class ScriptBackend {
+public:
+    virtual ~ScriptBackend() = default;
+    // Opens (or reopens) connection `name` signed on as `user` and makes it current.
+    virtual std::string connect(const std::string& name, const std::string& user) = 0;
+    virtual bool use(const std::string& name) = 0;
+    virtual std::string rolePassword(const std::string& role, const std::string& password) = 0;
+    // Runs one statement; result rows as "a|b|c" (NULL for null, numbers %.15g).
+    virtual std::string run(const std::string& sql, std::vector<std::string>& rows) = 0;
+};
+
 // Runs the script file; returns the mismatches found (empty when all expectations hold).
 std::vector<ScriptFailure> runScript(const std::string& path);
+std::vector<ScriptFailure> runScriptWith(const std::string& path, ScriptBackend& backend);
 
 
 }  // namespace velto::test

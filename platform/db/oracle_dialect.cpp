@@ -888,9 +888,89 @@ private:
         out += cur;
     }
 
-    // Emits items [a, b) of one level.
-    void emit(const Items& it, size_t a, size_t b, std::string& out)
+    // The columns of a branch's select list that are a bare NULL (or ''), or an empty
+    // vector when the branch is not a plain SELECT.
+    std::vector<bool> nullColumns(const Items& it, size_t s, size_t e) const
     {
+        std::vector<bool> cols;
+        size_t k = nextSig(it, s, e);
+        if (!isWord(it, k, "SELECT")) return {};
+        k = nextSig(it, k + 1, e);
+        if (isWord(it, k, "DISTINCT") || isWord(it, k, "ALL")) k = nextSig(it, k + 1, e);
+        size_t from = k;
+        while (from < e && !isWord(it, from, "FROM")) ++from;
+        size_t item = k;
+        for (size_t i = k; i <= from; ++i) {
+            if (i < from && !isOp(it, i, ",")) continue;
+            size_t f = nextSig(it, item, i);
+            const Token* t = tok(it, f);
+            bool isNull = t && ((t->kind == Kind::Word && t->upper == "NULL") ||
+                                (t->kind == Kind::String && t->emptyString));
+            if (isNull) {
+                size_t n = nextSig(it, f + 1, i);
+                if (isWord(it, n, "AS")) n = nextSig(it, n + 1, i);
+                if (n < i && isNameLike(it, n)) n = nextSig(it, n + 1, i);
+                isNull = n >= i;
+            }
+            cols.push_back(isNull);
+            item = i + 1;
+        }
+        return cols;
+    }
+
+    // The server types the columns of a UNION ALL chain pair by pair from the left, so two
+    // leading branches with NULL in the same column make it text, which then clashes with
+    // a number or a date further on (Oracle types NULL from the other branches). When a
+    // later branch has a value in every such column, it is moved up to second place; the
+    // order of the rows of a UNION ALL is not defined anyway.
+    bool reorderUnion(const Items& it, size_t a, size_t b, std::string& out)
+    {
+        std::vector<std::pair<size_t, size_t>> branches;
+        size_t start = a;
+        for (size_t k = a; k < b; ++k) {
+            if (isWord(it, k, "MINUS") || isWord(it, k, "INTERSECT") || isWord(it, k, "EXCEPT"))
+                return false;
+            if (isWord(it, k, "ORDER") || isWord(it, k, "FETCH")) {
+                if (!branches.empty()) return false;  // ordered as a whole: left alone
+            }
+            if (!isWord(it, k, "UNION")) continue;
+            size_t all = nextSig(it, k + 1, b);
+            if (!isWord(it, all, "ALL")) return false;
+            branches.emplace_back(start, k);
+            start = all + 1;
+            k = all;
+        }
+        if (branches.size() < 2) return false;  // fewer than three branches: nothing to gain
+        branches.emplace_back(start, b);
+        std::vector<std::vector<bool>> nulls;
+        for (auto [s, e] : branches) {
+            nulls.push_back(nullColumns(it, s, e));
+            if (nulls.back().empty() || nulls.back().size() != nulls[0].size()) return false;
+        }
+        auto clash = [&](size_t second) {
+            for (size_t c = 0; c < nulls[0].size(); ++c)
+                if (nulls[0][c] && nulls[second][c]) return true;
+            return false;
+        };
+        if (!clash(1)) return false;
+        size_t pick = 0;
+        for (size_t k = 2; k < branches.size() && !pick; ++k)
+            if (!clash(k)) pick = k;
+        if (!pick) return false;
+        std::vector<size_t> order{0, pick};
+        for (size_t k = 1; k < branches.size(); ++k)
+            if (k != pick) order.push_back(k);
+        for (size_t k = 0; k < order.size(); ++k) {
+            if (k) out += "\nUNION ALL\n";
+            emit(it, branches[order[k]].first, branches[order[k]].second, out, false);
+        }
+        return true;
+    }
+
+    // Emits items [a, b) of one level.
+    void emit(const Items& it, size_t a, size_t b, std::string& out, bool setOps = true)
+    {
+        if (setOps && pg() && reorderUnion(it, a, b, out)) return;
         // Concatenation chains of this level, found from their first "||".
         std::vector<Chain> chains;
         size_t floor = a;
@@ -1044,6 +1124,20 @@ private:
             const Items& g = it[k].kids;
             size_t d = nextSig(g, 0, g.size());
             if (isWord(g, d, "DISTINCT") && isWord(it, nextSig(it, k + 1, b), "OVER")) {
+                const size_t over = nextSig(it, k + 1, b);
+                const size_t win = nextSig(it, over + 1, b);
+                if (pg() && isGroup(it, win)) {
+                    // The server has no COUNT(DISTINCT) window: the distinct values of the
+                    // window are the ascending plus the descending dense rank of any row,
+                    // less one, less one more when NULL is among them.
+                    const std::string x = emitted(g, d + 1, g.size());
+                    const std::string w = emitted(it[win].kids, 0, it[win].kids.size());
+                    out += "(DENSE_RANK() OVER (" + w + " ORDER BY " + x +
+                           " NULLS FIRST) + DENSE_RANK() OVER (" + w + " ORDER BY " + x +
+                           " DESC NULLS LAST) - 1 - MAX(CASE WHEN " + x +
+                           " IS NULL THEN 1 ELSE 0 END) OVER (" + w + "))";
+                    return win + 1;
+                }
                 out += "ORA_COUNT_DISTINCT(" + emitted(g, d + 1, g.size()) + ")";
                 return k + 1;
             }

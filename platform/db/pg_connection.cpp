@@ -6,6 +6,7 @@
 #include <cctype>
 #include <cmath>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 
 #include "connection.h"
@@ -121,6 +122,8 @@ OracleError serverError(PGconn* conn, const PGresult* r)
 
 [[noreturn]] void throwServer(PGconn* conn, const PGresult* r)
 {
+    if (std::getenv("VELTO_DEBUG_SERVER") && r)
+        std::fprintf(stderr, "server: %s\n", PQresultErrorMessage(r));
     OracleError e = serverError(conn, r);
     throw EngineError(e.text, e.code);
 }
@@ -226,10 +229,15 @@ std::string dateText(double days)
     return buf;
 }
 
+// The shortest text that reads back as the same double: 0.1 goes as "0.1", so that it
+// equals the numeric 0.1 of a table.
 std::string numberText(double v)
 {
     char buf[40];
-    std::snprintf(buf, sizeof buf, "%.17g", v);
+    for (int digits = 15; digits <= 17; ++digits) {
+        std::snprintf(buf, sizeof buf, "%.*g", digits, v);
+        if (std::strtod(buf, nullptr) == v) break;
+    }
     return buf;
 }
 
@@ -316,6 +324,8 @@ Connection* Connection::openServer(const ServerParams& where, const std::string&
         if (auth) throw EngineError("ORA-01017: invalid username/password; logon denied (" + msg + ")", 1017);
         throw EngineError("ORA-12541: TNS:no listener (" + msg + ")", 12541);
     }
+    // Server notices ("... does not exist, skipping") are not the program's output.
+    PQsetNoticeProcessor(pg, [](void*, const char*) {}, nullptr);
     auto* c = new Connection();
     c->m_pg = pg;
     c->m_user = user;
@@ -340,7 +350,7 @@ void Connection::setUpServerSession()
 {
     // orafce's schema ahead of the catalogue: Oracle's DATE (a timestamp), TO_DATE, TRUNC,
     // SUBSTR and friends as Oracle has them. Dates travel as ISO text.
-    execPlain(m_pg, "SET search_path = oracle, pg_catalog, public");
+    execPlain(m_pg, "SET search_path = velto_dialect, oracle, pg_catalog, public");
     execPlain(m_pg, "SET DateStyle = ISO, DMY");
     execPlain(m_pg, "SET IntervalStyle = postgres");
     {
@@ -421,6 +431,7 @@ void Connection::serverQuery(const std::string& sql, const std::vector<ServerVal
     const bool inTransaction = PQtransactionStatus(m_pg) == PQTRANS_INTRANS;
     if (inTransaction) execPlain(m_pg, "SAVEPOINT velto_exec");
     ResultGuard g{execStatement(m_pg, stmts[0], values)};
+    if (!ok(g.r) && std::getenv("VELTO_DEBUG_SERVER")) std::fprintf(stderr, "sql: %s\n", stmts[0].sql.c_str());
     if (!ok(g.r)) {
         if (inTransaction) {
             PQclear(PQexec(m_pg, "ROLLBACK TO velto_exec"));

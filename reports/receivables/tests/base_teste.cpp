@@ -7,6 +7,7 @@
 #include <stdexcept>
 
 #include "velto_schema.h"
+#include "velto_server.h"
 
 namespace {
 
@@ -61,6 +62,20 @@ std::vector<Linha> Linhas(vdb::Query& q)
 
 BaseTeste::BaseTeste(const std::string& usuario)
 {
+    if (velto::testServerWanted()) {
+        // The same tests on a PostgreSQL server: a fresh database per test.
+        m_arquivo = velto::newTestServerDatabase();
+        m_servidor = true;
+    } else {
+        criarArquivo();
+    }
+    m_handle = velto_db_open(m_arquivo.c_str(), usuario.c_str());
+    if (!m_handle) throw std::runtime_error(velto_db_last_error());
+    preparar(usuario);
+}
+
+void BaseTeste::criarArquivo()
+{
     // On a memory file system when there is one: the tests write many small transactions.
     std::string modelo = access("/dev/shm", W_OK) == 0 ? "/dev/shm/velto-receber-XXXXXX"
                                                        : "/tmp/velto-receber-XXXXXX";
@@ -76,8 +91,10 @@ BaseTeste::BaseTeste(const std::string& usuario)
     const int rc = velto::createSchema(db, &erro);
     sqlite3_close(db);
     if (rc != SQLITE_OK) throw std::runtime_error("schema: " + erro);
-    m_handle = velto_db_open(m_arquivo.c_str(), usuario.c_str());
-    if (!m_handle) throw std::runtime_error(velto_db_last_error());
+}
+
+void BaseTeste::preparar(const std::string& usuario)
+{
     m_database = new vdb::Database("Data_Base");
     m_database->attachHandle(m_handle);
 
@@ -130,7 +147,8 @@ BaseTeste::~BaseTeste()
 {
     delete m_database;
     if (m_handle) velto_db_close(m_handle);
-    std::remove(m_arquivo.c_str());
+    if (m_servidor) velto::dropTestServerDatabase(m_arquivo);
+    else std::remove(m_arquivo.c_str());
 }
 
 void BaseTeste::exec(const std::string& sql)

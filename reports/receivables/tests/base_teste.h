@@ -116,7 +116,10 @@ public:
     void cotacao(int indice, double data, double valor);
 
 private:
-    std::string m_arquivo;
+    void criarArquivo();
+    void preparar(const std::string& usuario);
+    std::string m_arquivo;  // the SQLite file, or the server database's postgresql:// name
+    bool m_servidor = false;
     velto_db_handle* m_handle = nullptr;
     vdb::Database* m_database = nullptr;
     int m_proximo = 1000;
