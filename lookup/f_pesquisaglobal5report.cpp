@@ -481,7 +481,10 @@ void TF_PesquisaGlobal5Report::showEvent(QShowEvent* event)
     if (m_pendingDone) {
         const int r = *m_pendingDone;
         m_pendingDone.reset();
-        QMetaObject::invokeMethod(this, [this, r] { done(r); }, Qt::QueuedConnection);
+        // done() asks FormCloseQuery, form code: through the guarded dispatch, as every
+        // handler that runs from the event loop.
+        QMetaObject::invokeMethod(
+            this, [this, r] { vui::dispatch([&] { done(r); }); }, Qt::QueuedConnection);
     }
 }
 
