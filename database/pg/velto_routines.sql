@@ -19,6 +19,10 @@ CREATE FUNCTION velto.usuario_sessao() RETURNS text LANGUAGE sql STABLE AS $$
     SELECT current_setting('velto.user', true)
 $$;
 
+CREATE FUNCTION velto."session_user"() RETURNS text LANGUAGE sql STABLE AS $$
+    SELECT velto.usuario_sessao()
+$$;
+
 CREATE VIEW velto.empresas_permitidas (codigo_empresa) AS
 SELECT e.codigo_empresa
   FROM velto_fis.empresa e

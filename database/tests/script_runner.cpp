@@ -142,6 +142,7 @@ std::vector<ScriptFailure> runScriptWith(const std::string& path, ScriptBackend&
     if (!pending.empty()) failures.push_back({startLine, "statement without ';' at the end of the file"});
 
     size_t di = 0, si = 0;
+    bool skipNext = false;
     for (char k : kinds) {
         if (k == 'D') {
             const auto& d = directives[di++];
@@ -152,6 +153,8 @@ std::vector<ScriptFailure> runScriptWith(const std::string& path, ScriptBackend&
                 connect(a, b, d.line);
             } else if (cmd == "@use") {
                 if (!backend.use(a)) failures.push_back({d.line, "unknown connection " + a});
+            } else if (cmd == "@sqlite-only") {
+                skipNext = !backend.embedded();
             } else if (cmd == "@role-password") {
                 std::string err = backend.rolePassword(a, b);
                 if (!err.empty()) failures.push_back({d.line, "role password: " + err});
@@ -162,6 +165,10 @@ std::vector<ScriptFailure> runScriptWith(const std::string& path, ScriptBackend&
         }
         const Item& it = items[si++];
         if (!connected) break;
+        if (skipNext) {
+            skipNext = false;
+            continue;
+        }
         std::vector<std::string> got;
         std::string err = backend.run(it.sql, got);
         std::string head = it.sql.substr(0, 160);

@@ -7,6 +7,8 @@
 //   @connect NAME USER      open (or reopen) connection NAME signed on as USER and use it
 //   @use NAME               run the next statements on connection NAME
 //   @role-password ROLE PW  store the role's password hash (as the installer does)
+//   @sqlite-only            the next statement checks the embedded database only (its
+//                           file, its types, its checks); the server run skips it
 //   STATEMENT;              one statement, possibly over several lines, ending with ';'
 //   > a|b|c                 an expected row of the statement above (NULL for null)
 //   > (no rows)             the statement returns no rows
@@ -33,6 +35,8 @@ public:
     virtual std::string rolePassword(const std::string& role, const std::string& password) = 0;
     // Runs one statement; result rows as "a|b|c" (NULL for null, numbers %.15g).
     virtual std::string run(const std::string& sql, std::vector<std::string>& rows) = 0;
+    // False for the server: statements marked @sqlite-only are skipped.
+    virtual bool embedded() const { return true; }
 };
 
 // Runs the script file; returns the mismatches found (empty when all expectations hold).

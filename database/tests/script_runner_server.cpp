@@ -26,10 +26,10 @@ std::string lower(std::string s)
     return s;
 }
 
-// "VELTO_FIN.PKG_TITULO_RECEBER.VALOR_ABERTO" -> velto_fin.pkg_titulo_receber__valor_aberto
+// "VELTO_FIN.PKG_TITULO_RECEBER.VALOR_ABERTO" -> velto_fin."pkg_titulo_receber__valor_aberto"
 std::string forServer(const std::string& sql)
 {
-    static const std::regex quotedName("\"(VELTO[A-Z_]*)\\.([A-Za-z0-9_.]+)\"");
+    static const std::regex quotedName("\"(VELTO[A-Z_]*)\\.([A-Za-z0-9_.]+)\"", std::regex::icase);
     std::string out;
     auto begin = std::sregex_iterator(sql.begin(), sql.end(), quotedName);
     size_t last = 0;
@@ -37,7 +37,7 @@ std::string forServer(const std::string& sql)
         out += sql.substr(last, static_cast<size_t>(it->position()) - last);
         std::string rest = lower((*it)[2].str());
         for (size_t p; (p = rest.find('.')) != std::string::npos;) rest.replace(p, 1, "__");
-        out += lower((*it)[1].str()) + "." + rest;
+        out += lower((*it)[1].str()) + ".\"" + rest + "\"";
         last = static_cast<size_t>(it->position() + it->length());
     }
     return out + sql.substr(last);
@@ -116,6 +116,7 @@ public:
             return e.what();
         }
     }
+    bool embedded() const override { return false; }
     std::string run(const std::string& sql, std::vector<std::string>& rows) override
     {
         try {

@@ -22,7 +22,7 @@ namespace {
 
 // Built-in type oids (pg_type.h).
 constexpr unsigned kBool = 16, kBytea = 17, kInt8 = 20, kInt2 = 21, kInt4 = 23, kText = 25,
-                   kFloat8 = 701, kNumeric = 1700, kTimestamp = 1114;
+                   kFloat8 = 701, kNumeric = 1700, kTimestamp = 1114, kVoid = 2278;
 
 std::string upper(std::string s)
 {
@@ -122,8 +122,6 @@ OracleError serverError(PGconn* conn, const PGresult* r)
 
 [[noreturn]] void throwServer(PGconn* conn, const PGresult* r)
 {
-    if (std::getenv("VELTO_DEBUG_SERVER") && r)
-        std::fprintf(stderr, "server: %s\n", PQresultErrorMessage(r));
     OracleError e = serverError(conn, r);
     throw EngineError(e.text, e.code);
 }
@@ -431,7 +429,6 @@ void Connection::serverQuery(const std::string& sql, const std::vector<ServerVal
     const bool inTransaction = PQtransactionStatus(m_pg) == PQTRANS_INTRANS;
     if (inTransaction) execPlain(m_pg, "SAVEPOINT velto_exec");
     ResultGuard g{execStatement(m_pg, stmts[0], values)};
-    if (!ok(g.r) && std::getenv("VELTO_DEBUG_SERVER")) std::fprintf(stderr, "sql: %s\n", stmts[0].sql.c_str());
     if (!ok(g.r)) {
         if (inTransaction) {
             PQclear(PQexec(m_pg, "ROLLBACK TO velto_exec"));
@@ -487,7 +484,7 @@ void ResultSet::fetchAll(const pg_result* cres, const std::map<std::string, Fiel
     m_columns.clear();
     m_columns.resize(static_cast<size_t>(ncol));
     m_rows = nrow;
-    enum class Source { Int, Real, Bool, Date, Text, Bytes };
+    enum class Source { Int, Real, Bool, Date, Text, Bytes, Void };
     std::vector<Source> src(static_cast<size_t>(ncol));
     for (int c = 0; c < ncol; ++c) {
         Column& col = m_columns[static_cast<size_t>(c)];
@@ -506,6 +503,7 @@ void ResultSet::fetchAll(const pg_result* cres, const std::map<std::string, Fiel
         else if (oid == kNumeric || oid == kFloat8 || oid == 700) t = FieldType::Float, s = Source::Real;
         else if (isDate) t = FieldType::DateTime, s = Source::Date;
         else if (oid == kBytea) t = FieldType::Blob, s = Source::Bytes;
+        else if (oid == kVoid) t = FieldType::String, s = Source::Void;  // a procedure's call
         else t = FieldType::String, s = Source::Text;
         auto hint = hints.find(upper(col.name));
         if (hint != hints.end()) {
@@ -522,7 +520,7 @@ void ResultSet::fetchAll(const pg_result* cres, const std::map<std::string, Fiel
         Column& col = m_columns[static_cast<size_t>(c)];
         const Source s = src[static_cast<size_t>(c)];
         for (int r = 0; r < nrow; ++r) {
-            const bool null = PQgetisnull(res, r, c);
+            const bool null = s == Source::Void || PQgetisnull(res, r, c);
             if (null) col.nulls[static_cast<size_t>(r) >> 6] |= uint64_t(1) << (r & 63);
             const char* v = PQgetvalue(res, r, c);
             switch (col.type) {

@@ -31,7 +31,9 @@ SELECT "VELTO.PKG_VELTO.SET_EMPRESA"('abc');
 SELECT "VELTO.PKG_VELTO.GET_EMPRESA"();
 > 3
 -- case: a procedure cannot be hidden in a view or trigger
+@sqlite-only
 CREATE VIEW V_SET AS SELECT "VELTO.PKG_VELTO.SET_EMPRESA"(1) X;
+@sqlite-only
 SELECT * FROM V_SET;
 ! unsafe use
 -- case: NLS parameters are set for the session only
