@@ -196,30 +196,38 @@ struct FontProgram {
     }
 };
 
+// The tables of a font as Qt reads them. Each table is read once and kept until the face is
+// destroyed: the blobs handed to HarfBuzz only point into them (the subsetter may still read
+// a table after it has released the blob).
+struct FontTables {
+    QRawFont raw;
+    std::unordered_map<hb_tag_t, QByteArray> tables;
+};
+
 hb_blob_t* tableOf(hb_face_t*, hb_tag_t tag, void* user)
 {
-    auto* raw = static_cast<QRawFont*>(user);
-    const char name[5] = {char(tag >> 24), char(tag >> 16), char(tag >> 8), char(tag), 0};
-    auto* bytes = new QByteArray(raw->fontTable(name));
-    if (bytes->isEmpty()) {
-        delete bytes;
-        return nullptr;
+    auto* source = static_cast<FontTables*>(user);
+    auto it = source->tables.find(tag);
+    if (it == source->tables.end()) {
+        const char name[5] = {char(tag >> 24), char(tag >> 16), char(tag >> 8), char(tag), 0};
+        it = source->tables.emplace(tag, source->raw.fontTable(name)).first;
     }
-    return hb_blob_create(bytes->constData(), static_cast<unsigned>(bytes->size()),
-                          HB_MEMORY_MODE_READONLY, bytes,
-                          [](void* p) { delete static_cast<QByteArray*>(p); });
+    if (it->second.isEmpty())
+        return nullptr;
+    return hb_blob_create(it->second.constData(), static_cast<unsigned>(it->second.size()),
+                          HB_MEMORY_MODE_READONLY, nullptr, nullptr);
 }
 
 std::unique_ptr<FontProgram> loadProgram(const QFont& qfont)
 {
-    auto* raw = new QRawFont(QRawFont::fromFont(qfont));
-    if (!raw->isValid()) {
-        delete raw;
+    auto* source = new FontTables{QRawFont::fromFont(qfont), {}};
+    if (!source->raw.isValid()) {
+        delete source;
         return nullptr;
     }
     auto p = std::make_unique<FontProgram>();
-    p->face = hb_face_create_for_tables(tableOf, raw,
-                                        [](void* r) { delete static_cast<QRawFont*>(r); });
+    p->face = hb_face_create_for_tables(tableOf, source,
+                                        [](void* s) { delete static_cast<FontTables*>(s); });
     p->upem = static_cast<int>(hb_face_get_upem(p->face));
     p->glyphCount = hb_face_get_glyph_count(p->face);
     if (p->glyphCount == 0 || p->glyphCount > 65535)
