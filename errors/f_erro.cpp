@@ -105,6 +105,21 @@ void TF_Erro::Translate(QObject* Sender, std::exception_ptr E)
     Translate(Sender, vui::exceptionText(E).toStdString());
 }
 
+std::string TF_Erro::TraduzMensagem(const std::string& M)
+{
+    vdb::Query q("Data_Base");
+    q.setSqlText("select velto.pkg_erro.mensagem_erro(:1) mensagem from dual");
+    q.paramByName("1").setAsString(M);
+    try {
+        q.open();
+        return q.fieldByName("mensagem").asString();
+    } catch (const std::exception&) {
+        // Without a connection the database cannot translate: show the raw message
+        // rather than nothing.
+        return M;
+    }
+}
+
 void TF_Erro::Translate(QObject* /*Sender*/, const std::string& M)
 {
     if (M.find("CTB_ONLINE") != std::string::npos) {
@@ -112,21 +127,7 @@ void TF_Erro::Translate(QObject* /*Sender*/, const std::string& M)
         return;
     }
     sMensagemTecnica = M;
-    std::string mensagem;
-    {
-        vdb::Query q("Data_Base");
-        q.setSqlText("select velto.pkg_erro.mensagem_erro(:1) mensagem from dual");
-        q.paramByName("1").setAsString(M);
-        try {
-            q.open();
-            mensagem = q.fieldByName("mensagem").asString();
-        } catch (const std::exception&) {
-            // Without a connection the database cannot translate: show the raw message
-            // rather than nothing.
-            mensagem = M;
-        }
-    }
-    ui->Memo1->setPlainText(QString::fromStdString(mensagem));
+    ui->Memo1->setPlainText(QString::fromStdString(TraduzMensagem(M)));
     if (QScreen* s = QGuiApplication::primaryScreen())
         move(s->availableGeometry().center() - rect().center());
     exec();

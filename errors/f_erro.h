@@ -21,6 +21,9 @@ public:
     // The application exception handler: only the message text of E is used.
     void Translate(QObject* Sender, const std::string& mensagem);
     void Translate(QObject* Sender, std::exception_ptr E);
+    // The readable message the database makes of a technical one (the technical text
+    // itself when the database cannot be asked).
+    static std::string TraduzMensagem(const std::string& mensagem);
 
 
     const std::string& mensagemTecnica() const { return sMensagemTecnica; }

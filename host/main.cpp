@@ -8,6 +8,7 @@
 #include <QProcess>
 #include <QStandardPaths>
 #include <cstdio>
+#include <cstring>
 #include <memory>
 
 #include "db/database.h"
@@ -58,7 +59,10 @@ QString demoDatabase(QString* error)
 
 int main(int argc, char** argv)
 {
-    if (!hasDisplay()) {
+    // "velto-host batch ...": the report without a person or a display.
+    const bool batch = argc > 1 && std::strcmp(argv[1], "batch") == 0;
+    if (batch) qputenv("QT_QPA_PLATFORM", "offscreen");
+    if (!batch && !hasDisplay()) {
         return fail("no display found. Run it under a virtual display, for example:\n"
                     "  xvfb-run -a bash scripts/run.sh\n"
                     "or with an X server set in DISPLAY.",
@@ -77,7 +81,29 @@ int main(int argc, char** argv)
     cli.addOption({"company", "Default company code.", "n", "1"});
     cli.addOption({"plugin", "Path of the plug-in library.", "path"});
     cli.addOption({"modeless", "Show the report window modelessly."});
-    cli.process(app);
+    // Batch mode only.
+    cli.addOption({"set", "batch: put a value into a panel control (Control=value), in order.",
+                   "Control=value"});
+    cli.addOption({"pdf", "batch: print the report to this PDF file.", "file"});
+    cli.addOption({"xlsx", "batch: write the report's rows to this xlsx workbook.", "file"});
+    cli.addOption({"csv", "batch: write the report's rows to this CSV file.", "file"});
+    QStringList args = app.arguments();
+    if (batch) args.removeAt(1);
+    if (!cli.parse(args)) return fail(cli.errorText(), 2);
+    if (cli.isSet("help")) cli.showHelp(0);
+    if (!cli.positionalArguments().isEmpty())
+        return fail(QString("unexpected argument: %1 (did you mean \"velto-host batch\"?)")
+                        .arg(cli.positionalArguments().first()),
+                    2);
+    if (!batch) {
+        for (const char* only : {"set", "pdf", "xlsx", "csv"})
+            if (cli.isSet(only))
+                return fail(QString("--%1 is an option of \"velto-host batch\"").arg(only), 2);
+    } else if (cli.isSet("modeless")) {
+        return fail("--modeless has no meaning in batch mode", 2);
+    }
+    // An error of the batch run is exit code 4; the interactive host keeps 1.
+    const int errorCode = batch ? 4 : 1;
     if (const QString bad = checkHostArguments(cli.value("language"), cli.value("company"), cli.value("user"));
         !bad.isEmpty())
         return fail(bad, 2);
@@ -86,26 +112,27 @@ int main(int argc, char** argv)
     QString dbFile = cli.value("db");
     if (dbFile.isEmpty()) {
         dbFile = demoDatabase(&error);
-        if (dbFile.isEmpty()) return fail(error);
-    } else if (!QFileInfo(dbFile).isFile()) {
-        return fail(QString("database file not found: %1").arg(dbFile));
+        if (dbFile.isEmpty()) return fail(error, errorCode);
+    } else if (!dbFile.startsWith("postgresql://") && !dbFile.startsWith("postgres://") &&
+               !QFileInfo(dbFile).isFile()) {  // a server database is named by its URL
+        return fail(QString("database file not found: %1").arg(dbFile), batch ? 2 : 1);
     }
     // Database user names are upper case, as the server keeps them.
     const QString user = cli.value("user").toUpper();
 
     velto_db_handle* handle =
         velto_db_open(dbFile.toLocal8Bit().constData(), user.toUtf8().constData());
-    if (!handle) return fail(QString::fromUtf8(velto_db_last_error()));
+    if (!handle) return fail(QString::fromUtf8(velto_db_last_error()), errorCode);
 
     bool companyOk = false;
     const double company = cli.value("company").trimmed().toDouble(&companyOk);
     if (!companyOk) {
         velto_db_close(handle);
-        return fail(QString("--company must be a company code: %1").arg(cli.value("company")));
+        return fail(QString("--company must be a company code: %1").arg(cli.value("company")), 2);
     }
     if (!signOnSession(handle, company, &error)) {
         velto_db_close(handle);
-        return fail(error);
+        return fail(error, errorCode);
     }
 
     const std::vector<std::pair<std::string, std::string>> params = {
@@ -116,7 +143,7 @@ int main(int argc, char** argv)
     };
     if (!parkConnectionParameters(handle, params, &error)) {
         velto_db_close(handle);
-        return fail(error);
+        return fail(error, errorCode);
     }
 
     const QString pluginPath = cli.isSet("plugin")
@@ -127,16 +154,21 @@ int main(int argc, char** argv)
         PluginLoader plugin;
         if (!plugin.load(pluginPath)) {
             velto_db_close(handle);
-            return fail(plugin.error());
+            return fail(plugin.error(), errorCode);
         }
         if (!plugin.dbSync(handle)) {
             const QString why = plugin.error();
             plugin.libExit();
             plugin.unload();
             velto_db_close(handle);
-            return fail(why);
+            return fail(why, errorCode);
         }
-        {
+        if (batch) {
+            code = plugin.runBatch(cli.values("set"), cli.value("pdf"), cli.value("xlsx"),
+                                   cli.value("csv"));
+            if (!plugin.error().isEmpty())
+                std::fprintf(stderr, "velto-host: %s\n", plugin.error().toLocal8Bit().constData());
+        } else {
             HostWindow window(plugin,
                               QString("Banco: %1  Usuário: %2").arg(QFileInfo(dbFile).fileName(), user),
                               !cli.isSet("modeless"));

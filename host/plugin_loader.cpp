@@ -2,6 +2,8 @@
 
 #include <dlfcn.h>
 
+#include <vector>
+
 PluginLoader::~PluginLoader()
 {
     unload();
@@ -22,6 +24,8 @@ bool PluginLoader::load(const QString& path)
         reinterpret_cast<void (*)(void*, unsigned int)>(dlsym(m_lib, "Ex_F_RTituloReceberAberto"));
     m_libExit = reinterpret_cast<void (*)()>(dlsym(m_lib, "LibExit"));
     m_lastError = reinterpret_cast<const char* (*)()>(dlsym(m_lib, "LibUltimoErro"));
+    m_batch = reinterpret_cast<int (*)(int, const char* const*, const char*, const char*,
+                                       const char*)>(dlsym(m_lib, "Ex_F_RTituloReceberAbertoLote"));
     if (!m_dbSync || !m_showReport || !m_libExit) {
         m_error = QString("A biblioteca %1 não exporta DBSync, Ex_F_RTituloReceberAberto e "
                           "LibExit.")
@@ -40,6 +44,7 @@ void PluginLoader::unload()
     m_showReport = nullptr;
     m_libExit = nullptr;
     m_lastError = nullptr;
+    m_batch = nullptr;
 }
 
 bool PluginLoader::takeError()
@@ -68,4 +73,22 @@ bool PluginLoader::libExit()
     if (!m_libExit) return false;
     m_libExit();
     return takeError();
+}
+
+int PluginLoader::runBatch(const QStringList& values, const QString& pdf, const QString& xlsx,
+                           const QString& csv)
+{
+    if (!m_batch) {
+        m_error = QString("A biblioteca não exporta Ex_F_RTituloReceberAbertoLote.");
+        return 4;
+    }
+    std::vector<QByteArray> texts;
+    for (const QString& v : values) texts.push_back(v.toUtf8());
+    std::vector<const char*> pointers;
+    for (const QByteArray& t : texts) pointers.push_back(t.constData());
+    const QByteArray p = pdf.toUtf8(), x = xlsx.toUtf8(), c = csv.toUtf8();
+    const int code = m_batch(static_cast<int>(pointers.size()), pointers.data(), p.constData(),
+                             x.constData(), c.constData());
+    takeError();
+    return code;
 }

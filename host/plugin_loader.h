@@ -1,6 +1,7 @@
 #pragma once
 // Loads the receivables plug-in with dlopen and calls its exports as the ERP's shell does.
 #include <QString>
+#include <QStringList>
 
 struct velto_db_handle;
 
@@ -16,6 +17,10 @@ public:
     bool dbSync(velto_db_handle* handle);
     bool showReport(bool modal);
     bool libExit();
+    // Runs the report without a person (the plug-in's batch export); returns its exit code
+    // (0 printed, 2 usage, 3 refused, 4 error), or 4 with error() when it cannot be called.
+    int runBatch(const QStringList& values, const QString& pdf, const QString& xlsx,
+                 const QString& csv);
 
     QString error() const { return m_error; }
 
@@ -26,6 +31,7 @@ private:
     void (*m_dbSync)(void*, void*, void*) = nullptr;
     void (*m_showReport)(void*, unsigned int) = nullptr;
     void (*m_libExit)() = nullptr;
+    int (*m_batch)(int, const char* const*, const char*, const char*, const char*) = nullptr;
     const char* (*m_lastError)() = nullptr;
     QString m_error;
 };

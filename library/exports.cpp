@@ -1,11 +1,13 @@
 // The plug-in's exported entry points. Nothing throws across them: a failure is kept as
 // the last error text, which the host reads with LibUltimoErro.
 #include <cstdint>
+#include <iostream>
 #include <string>
 
 #include "biblioteca.h"
 #include "event_dispatch.h"
 #include "f_rtituloreceberaberto.h"
+#include "lote_titulos_receber.h"
 
 #define VELTO_EXPORT extern "C" __attribute__((visibility("default")))
 
@@ -65,6 +67,29 @@ VELTO_EXPORT void Ex_F_RTituloReceberAberto(void* /*ignorado*/, uint32_t Modal)
                 "A biblioteca não foi sincronizada com a conexão do sistema (DBSync).");
         MostraRelatorio((Modal & 0xFFu) != 0);
     });
+}
+
+// Runs the report without a person (velto-host batch): `valores` are "Control=valor"
+// texts, the paths may be null or empty. Returns the batch exit code (0 printed, 2 usage,
+// 3 refused by a check, 4 error); messages go to stderr.
+VELTO_EXPORT int Ex_F_RTituloReceberAbertoLote(int quantidade, const char* const* valores,
+                                               const char* pdf, const char* xlsx, const char* csv)
+{
+    int codigo = LoteErro;
+    naFronteira([&] {
+        exigeCarregada();
+        if (estadoBiblioteca() != EstadoBiblioteca::Sincronizada)
+            throw std::runtime_error(
+                "A biblioteca não foi sincronizada com a conexão do sistema (DBSync).");
+        OpcoesLote opcoes;
+        for (int i = 0; i < quantidade; ++i)
+            if (valores && valores[i]) opcoes.valores.emplace_back(valores[i]);
+        opcoes.pdf = pdf ? pdf : "";
+        opcoes.xlsx = xlsx ? xlsx : "";
+        opcoes.csv = csv ? csv : "";
+        codigo = ExecutaRelatorioLote(opcoes, std::cerr);
+    });
+    return codigo;
 }
 
 VELTO_EXPORT void LibExit()

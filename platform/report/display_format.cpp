@@ -241,13 +241,15 @@ QString formatNumber(const QString& format, double value)
         return QString();
     if (format.isEmpty())
         return plainNumber(value);
-    // Pictures parsed once per format text.
-    thread_local QHash<QString, QStringList> sectionCache;
+    // Pictures parsed once per format text. Reports are produced on the user-interface
+    // thread; a thread-local cache with a destructor would keep a plug-in that formats
+    // numbers from ever being unloaded.
+    static QHash<QString, QStringList> sectionCache;
     auto it = sectionCache.constFind(format);
     if (it == sectionCache.constEnd())
         it = sectionCache.insert(format, splitSections(format));
     const QStringList& sections = *it;
-    thread_local QHash<QString, NumberPicture> pictureCache;
+    static QHash<QString, NumberPicture> pictureCache;
     auto pic = pictureCache.constFind(sections[0]);
     if (pic == pictureCache.constEnd())
         pic = pictureCache.insert(sections[0], parsePicture(sections[0]));

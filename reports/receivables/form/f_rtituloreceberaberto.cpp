@@ -9,7 +9,11 @@
 #include <cmath>
 #include <stdexcept>
 
+#include "aviso_relatorio.h"
 #include "date_edit.h"
+#include "ecos_cabecalho.h"
+#include "ecos_relatorios.h"
+#include "execucao_titulos_receber.h"
 #include "db/date_time.h"
 #include "db/field.h"
 #include "event_dispatch.h"
@@ -87,7 +91,8 @@ TF_RTituloReceberAberto::TF_RTituloReceberAberto(QWidget* parent, DeferCreate)
       Q_Empresa("Data_Base"),
       Q_EmpresaLocal("Data_Base"),
       consultas(*this),
-      Q_PermissaoUsuario(consultas.Q_PermissaoUsuario)
+      Q_PermissaoUsuario(consultas.Q_PermissaoUsuario),
+      relatorios(consultas, *this)
 {
     Ui::TF_RTituloReceberAberto::setupUi(clientArea());
     setObjectName(QStringLiteral("F_RTituloReceberAberto"));
@@ -111,6 +116,9 @@ TF_RTituloReceberAberto::TF_RTituloReceberAberto(QWidget* parent, DeferCreate)
     // "Tipo Baixa" starts disabled, as "Pendentes" is chosen.
     NumEdit9->setEnabled(false);
     LabelCodTipoBaixa->setEnabled(false);
+
+    // One run serves both buttons; it tells them apart by the sender.
+    setOnClick(B_Imprime, [this](QObject* s) { B_VisualizaClick(s); });
 
     ligaEventos();
     defineOrdemTab();
@@ -219,6 +227,50 @@ bool TF_RTituloReceberAberto::eventFilter(QObject* watched, QEvent* event)
         }
     }
     return TCF_RTituloReceberAberto::eventFilter(watched, event);
+}
+
+// ---------------------------------------------------------------- report run
+
+void TF_RTituloReceberAberto::B_VisualizaClick(QObject* Sender)
+{
+    TCF_RTituloReceberAberto::B_VisualizaClick(Sender);
+    relatorios.v_sequencial_titulo = 0;
+    ExecucaoTitulosReceber execucao(consultas, *this);
+    bool detalhado = false;
+    try {
+        const double dataBase = execucao.validarDatas();
+        // The descriptions of the codes now in the fields, for the header echoes.
+        NumEdit5Exit(Sender);
+        NumEdit6Exit(Sender);
+        consultas.Q_ResumoRel_pronta = false;
+        consultas.Q_ResmGRel_pronta = false;
+        execucao.publicarListas();
+        execucao.verificarListas();
+        execucao.prepararTextos();
+        AplicaEcosCabecalho(relatorios, CalculaEcosCabecalho(*this, dataBase));
+        execucao.ligarParametros();
+        execucao.removerSecoesSituacao();
+        execucao.ligarParametrosFinais();
+        execucao.copiarParametrosResumos();
+        execucao.abrirRelatorio();
+        detalhado = execucao.layoutDetalhado();
+    } catch (const AvisoRelatorio& aviso) {
+        vui::messageDlg(QString::fromStdString(aviso.what()), vui::DlgType::Warning,
+                        vui::DlgButtons::Ok);
+        if (!aviso.foco().empty())
+            if (auto* c = findChild<QWidget*>(QString::fromStdString(aviso.foco())))
+                c->setFocus(Qt::OtherFocusReason);
+        vui::abortSilently();
+    }
+    vrep::Report& relatorio = relatorios.relatorio(rgQuebra->itemIndex(), detalhado);
+    if (Sender == B_Imprime) {
+        relatorio.setAllowPrintToFile(true);
+        relatorio.setDeviceType(QStringLiteral("Printer"));
+        relatorio.print();
+    } else {
+        relatorio.setDeviceType(QStringLiteral("Screen"));
+        Preview(Sender, &relatorio);
+    }
 }
 
 // ---------------------------------------------------------------- window start

@@ -22,6 +22,7 @@
 #include "db/query.h"
 #include "db/variant.h"
 #include "painel_titulos_receber.h"
+#include "relatorios_titulos_receber.h"
 #include "ui_f_rtituloreceberaberto.h"
 
 class QAbstractButton;
@@ -43,6 +44,14 @@ public:
     ConsultasTitulosReceber consultas;
     // The user's permission row (the query set's component).
     vdb::Query& Q_PermissaoUsuario;
+    // The eight designs with their band logic, over the query set and this panel.
+    RelatoriosTitulosReceber relatorios;
+
+    // The report run of "&Visualiza" and "&Imprime" (told apart by the sender): checks the
+    // filters, publishes the list filters, prepares and opens the queries, writes the header
+    // echoes into every design, chooses the design and previews or prints it. A refused
+    // check shows its warning, puts the focus on its control and ends silently.
+    void B_VisualizaClick(QObject* Sender) override;
 
     // Window start: company lists on "< Todas >", the permission row and the kept texts,
     // the base date today, the bordero 0.
