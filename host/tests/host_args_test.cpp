@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "host_args.h"
+#include "host_run.h"
 
 namespace fs = std::filesystem;
 
@@ -59,35 +60,6 @@ INSTANTIATE_TEST_SUITE_P(
         ArgCase{"UserOfAMegabyte", "1", "1", QString(1 << 20, 'A'), "longer than 128"}),
     [](const auto& info) { return info.param.name; });
 
-struct HostRun {
-    int code = -1;
-    std::string err;
-};
-
-HostRun runHost(const std::vector<std::string>& args, const fs::path& dir)
-{
-    const std::string errFile = (dir / "stderr").string();
-    pid_t pid = fork();
-    if (pid == 0) {
-        std::freopen("/dev/null", "w", stdout);
-        std::freopen(errFile.c_str(), "w", stderr);
-        setenv("QT_QPA_PLATFORM", "offscreen", 1);
-        setenv("XDG_DATA_HOME", dir.c_str(), 1);
-        std::vector<std::string> copy = args;
-        std::vector<char*> argv = {const_cast<char*>(VELTO_HOST_EXE)};
-        for (auto& a : copy) argv.push_back(a.data());
-        argv.push_back(nullptr);
-        execv(VELTO_HOST_EXE, argv.data());
-        _exit(127);
-    }
-    int status = 0;
-    waitpid(pid, &status, 0);
-    std::ifstream in(errFile);
-    std::stringstream ss;
-    ss << in.rdbuf();
-    return {WIFEXITED(status) ? WEXITSTATUS(status) : -1, ss.str()};
-}
-
 std::string canary(const std::string& file)
 {
     sqlite3* db = nullptr;
@@ -126,7 +98,7 @@ TEST(HostCommandLine, HostileOptionsStopBeforeTheDatabaseIsTouched)
         {{"--db", db, "--company", "-1"}, 2, "--company"},
         {{"--db", db, "--user", "VEL\x1bTO"}, 2, "control characters"},
         {{"--db", (dir / "%_--;'.db").string()}, 1, "database file not found"},
-        {{"--db", db, "--no-such-option"}, 1, "no-such-option"},
+        {{"--db", db, "--no-such-option"}, 2, "no-such-option"},
     };
     for (const Case& c : cases) {
         const HostRun r = runHost(c.args, dir);
