@@ -87,6 +87,7 @@ int main(int argc, char** argv)
     cli.addOption({"pdf", "batch: print the report to this PDF file.", "file"});
     cli.addOption({"xlsx", "batch: write the report's rows to this xlsx workbook.", "file"});
     cli.addOption({"csv", "batch: write the report's rows to this CSV file.", "file"});
+    cli.addOption({"window-png", "batch: save a picture of the window before printing.", "file"});
     QStringList args = app.arguments();
     if (batch) args.removeAt(1);
     if (!cli.parse(args)) return fail(cli.errorText(), 2);
@@ -96,7 +97,7 @@ int main(int argc, char** argv)
                         .arg(cli.positionalArguments().first()),
                     2);
     if (!batch) {
-        for (const char* only : {"set", "pdf", "xlsx", "csv"})
+        for (const char* only : {"set", "pdf", "xlsx", "csv", "window-png"})
             if (cli.isSet(only))
                 return fail(QString("--%1 is an option of \"velto-host batch\"").arg(only), 2);
     } else if (cli.isSet("modeless")) {
@@ -165,7 +166,7 @@ int main(int argc, char** argv)
         }
         if (batch) {
             code = plugin.runBatch(cli.values("set"), cli.value("pdf"), cli.value("xlsx"),
-                                   cli.value("csv"));
+                                   cli.value("csv"), cli.value("window-png"));
             if (!plugin.error().isEmpty())
                 std::fprintf(stderr, "velto-host: %s\n", plugin.error().toLocal8Bit().constData());
         } else {

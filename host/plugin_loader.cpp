@@ -25,7 +25,8 @@ bool PluginLoader::load(const QString& path)
     m_libExit = reinterpret_cast<void (*)()>(dlsym(m_lib, "LibExit"));
     m_lastError = reinterpret_cast<const char* (*)()>(dlsym(m_lib, "LibUltimoErro"));
     m_batch = reinterpret_cast<int (*)(int, const char* const*, const char*, const char*,
-                                       const char*)>(dlsym(m_lib, "Ex_F_RTituloReceberAbertoLote"));
+                                       const char*, const char*)>(
+        dlsym(m_lib, "Ex_F_RTituloReceberAbertoLote"));
     if (!m_dbSync || !m_showReport || !m_libExit) {
         m_error = QString("A biblioteca %1 não exporta DBSync, Ex_F_RTituloReceberAberto e "
                           "LibExit.")
@@ -76,7 +77,7 @@ bool PluginLoader::libExit()
 }
 
 int PluginLoader::runBatch(const QStringList& values, const QString& pdf, const QString& xlsx,
-                           const QString& csv)
+                           const QString& csv, const QString& png)
 {
     if (!m_batch) {
         m_error = QString("A biblioteca não exporta Ex_F_RTituloReceberAbertoLote.");
@@ -86,9 +87,9 @@ int PluginLoader::runBatch(const QStringList& values, const QString& pdf, const 
     for (const QString& v : values) texts.push_back(v.toUtf8());
     std::vector<const char*> pointers;
     for (const QByteArray& t : texts) pointers.push_back(t.constData());
-    const QByteArray p = pdf.toUtf8(), x = xlsx.toUtf8(), c = csv.toUtf8();
+    const QByteArray p = pdf.toUtf8(), x = xlsx.toUtf8(), c = csv.toUtf8(), g = png.toUtf8();
     const int code = m_batch(static_cast<int>(pointers.size()), pointers.data(), p.constData(),
-                             x.constData(), c.constData());
+                             x.constData(), c.constData(), g.constData());
     takeError();
     return code;
 }

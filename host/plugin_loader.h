@@ -20,7 +20,7 @@ public:
     // Runs the report without a person (the plug-in's batch export); returns its exit code
     // (0 printed, 2 usage, 3 refused, 4 error), or 4 with error() when it cannot be called.
     int runBatch(const QStringList& values, const QString& pdf, const QString& xlsx,
-                 const QString& csv);
+                 const QString& csv, const QString& png);
 
     QString error() const { return m_error; }
 
@@ -31,7 +31,8 @@ private:
     void (*m_dbSync)(void*, void*, void*) = nullptr;
     void (*m_showReport)(void*, unsigned int) = nullptr;
     void (*m_libExit)() = nullptr;
-    int (*m_batch)(int, const char* const*, const char*, const char*, const char*) = nullptr;
+    int (*m_batch)(int, const char* const*, const char*, const char*, const char*,
+                   const char*) = nullptr;
     const char* (*m_lastError)() = nullptr;
     QString m_error;
 };

@@ -70,10 +70,11 @@ VELTO_EXPORT void Ex_F_RTituloReceberAberto(void* /*ignorado*/, uint32_t Modal)
 }
 
 // Runs the report without a person (velto-host batch): `valores` are "Control=valor"
-// texts, the paths may be null or empty. Returns the batch exit code (0 printed, 2 usage,
+// texts, the paths may be null or empty (png: a picture of the window before printing). Returns the batch exit code (0 printed, 2 usage,
 // 3 refused by a check, 4 error); messages go to stderr.
 VELTO_EXPORT int Ex_F_RTituloReceberAbertoLote(int quantidade, const char* const* valores,
-                                               const char* pdf, const char* xlsx, const char* csv)
+                                               const char* pdf, const char* xlsx, const char* csv,
+                                               const char* png)
 {
     int codigo = LoteErro;
     naFronteira([&] {
@@ -87,6 +88,7 @@ VELTO_EXPORT int Ex_F_RTituloReceberAbertoLote(int quantidade, const char* const
         opcoes.pdf = pdf ? pdf : "";
         opcoes.xlsx = xlsx ? xlsx : "";
         opcoes.csv = csv ? csv : "";
+        opcoes.imagemJanela = png ? png : "";
         codigo = ExecutaRelatorioLote(opcoes, std::cerr);
     });
     return codigo;

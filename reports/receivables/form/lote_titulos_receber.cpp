@@ -311,7 +311,8 @@ void escreveCsv(vdb::Query& q, const QString& caminho)
 
 int ExecutaRelatorioLote(const OpcoesLote& opcoes, std::ostream& erros)
 {
-    if (opcoes.pdf.empty() && opcoes.xlsx.empty() && opcoes.csv.empty()) {
+    if (opcoes.pdf.empty() && opcoes.xlsx.empty() && opcoes.csv.empty() &&
+        opcoes.imagemJanela.empty()) {
         erros << "nada a gravar: informe --pdf, --xlsx ou --csv\n";
         return LoteUso;
     }
@@ -365,6 +366,14 @@ int ExecutaRelatorioLote(const OpcoesLote& opcoes, std::ostream& erros)
             return LoteUso;
         }
         if (int r = falhou()) return r;
+    }
+
+    if (!opcoes.imagemJanela.empty()) {
+        const QString imagem = QString::fromStdString(opcoes.imagemJanela);
+        if (!janela->grab().save(imagem, "PNG")) {
+            erros << "erro: não foi possível gravar a imagem " << opcoes.imagemJanela << "\n";
+            return LoteErro;
+        }
     }
 
     QTest::mouseClick(janela->B_Imprime, Qt::LeftButton);

@@ -15,6 +15,8 @@ struct OpcoesLote {
     std::string pdf;
     std::string xlsx;
     std::string csv;
+    // A picture (PNG) of the window as it stands before "&Imprime" is pressed.
+    std::string imagemJanela;
 };
 
 // Exit codes of a batch run.
