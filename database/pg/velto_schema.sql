@@ -33,6 +33,31 @@ CREATE FUNCTION velto_dialect.menos_dias(timestamp, numeric) RETURNS timestamp
 LANGUAGE sql IMMUTABLE STRICT AS $$ SELECT ($1 - $2 * interval '1 day')::timestamp(0) $$;
 CREATE OPERATOR velto_dialect.+ (LEFTARG = timestamp, RIGHTARG = numeric,
                                  FUNCTION = velto_dialect.mais_dias);
+-- whole numbers and doubles too, so that no operator is ambiguous with orafce's
+CREATE FUNCTION velto_dialect.mais_dias(timestamp, bigint) RETURNS timestamp
+LANGUAGE sql IMMUTABLE STRICT AS $$ SELECT ($1 + $2 * interval '1 day')::timestamp(0) $$;
+CREATE FUNCTION velto_dialect.mais_dias(timestamp, integer) RETURNS timestamp
+LANGUAGE sql IMMUTABLE STRICT AS $$ SELECT ($1 + $2 * interval '1 day')::timestamp(0) $$;
+CREATE FUNCTION velto_dialect.mais_dias(timestamp, double precision) RETURNS timestamp
+LANGUAGE sql IMMUTABLE STRICT AS $$ SELECT ($1 + $2 * interval '1 day')::timestamp(0) $$;
+CREATE FUNCTION velto_dialect.menos_dias(timestamp, bigint) RETURNS timestamp
+LANGUAGE sql IMMUTABLE STRICT AS $$ SELECT ($1 - $2 * interval '1 day')::timestamp(0) $$;
+CREATE FUNCTION velto_dialect.menos_dias(timestamp, integer) RETURNS timestamp
+LANGUAGE sql IMMUTABLE STRICT AS $$ SELECT ($1 - $2 * interval '1 day')::timestamp(0) $$;
+CREATE FUNCTION velto_dialect.menos_dias(timestamp, double precision) RETURNS timestamp
+LANGUAGE sql IMMUTABLE STRICT AS $$ SELECT ($1 - $2 * interval '1 day')::timestamp(0) $$;
+CREATE OPERATOR velto_dialect.+ (LEFTARG = timestamp, RIGHTARG = bigint,
+                                 FUNCTION = velto_dialect.mais_dias);
+CREATE OPERATOR velto_dialect.+ (LEFTARG = timestamp, RIGHTARG = integer,
+                                 FUNCTION = velto_dialect.mais_dias);
+CREATE OPERATOR velto_dialect.+ (LEFTARG = timestamp, RIGHTARG = double precision,
+                                 FUNCTION = velto_dialect.mais_dias);
+CREATE OPERATOR velto_dialect.- (LEFTARG = timestamp, RIGHTARG = bigint,
+                                 FUNCTION = velto_dialect.menos_dias);
+CREATE OPERATOR velto_dialect.- (LEFTARG = timestamp, RIGHTARG = integer,
+                                 FUNCTION = velto_dialect.menos_dias);
+CREATE OPERATOR velto_dialect.- (LEFTARG = timestamp, RIGHTARG = double precision,
+                                 FUNCTION = velto_dialect.menos_dias);
 CREATE OPERATOR velto_dialect.+ (LEFTARG = numeric, RIGHTARG = timestamp,
                                  FUNCTION = velto_dialect.mais_dias);
 CREATE OPERATOR velto_dialect.- (LEFTARG = timestamp, RIGHTARG = numeric,

@@ -921,8 +921,9 @@ private:
     // The server types the columns of a UNION ALL chain pair by pair from the left, so two
     // leading branches with NULL in the same column make it text, which then clashes with
     // a number or a date further on (Oracle types NULL from the other branches). When a
-    // later branch has a value in every such column, it is moved up to second place; the
-    // order of the rows of a UNION ALL is not defined anyway.
+    // later branch has a value in every such column, a copy of it that yields no rows
+    // ("LIMIT 0") goes in second place and gives the columns their types; the rows keep
+    // their order.
     bool reorderUnion(const Items& it, size_t a, size_t b, std::string& out)
     {
         std::vector<std::pair<size_t, size_t>> branches;
@@ -957,12 +958,14 @@ private:
         for (size_t k = 2; k < branches.size() && !pick; ++k)
             if (!clash(k)) pick = k;
         if (!pick) return false;
-        std::vector<size_t> order{0, pick};
-        for (size_t k = 1; k < branches.size(); ++k)
-            if (k != pick) order.push_back(k);
-        for (size_t k = 0; k < order.size(); ++k) {
+        for (size_t k = 0; k < branches.size(); ++k) {
             if (k) out += "\nUNION ALL\n";
-            emit(it, branches[order[k]].first, branches[order[k]].second, out, false);
+            emit(it, branches[k].first, branches[k].second, out, false);
+            if (k == 0) {
+                out += "\nUNION ALL\n(";
+                emit(it, branches[pick].first, branches[pick].second, out, false);
+                out += " LIMIT 0)";
+            }
         }
         return true;
     }

@@ -457,8 +457,11 @@ double serverDate(const char* s)
 {
     int y = 0, m = 0, d = 0, hh = 0, mi = 0;
     double ss = 0;
-    if (std::sscanf(s, "%d-%d-%d %d:%d:%lf", &y, &m, &d, &hh, &mi, &ss) >= 3)
+    if (std::sscanf(s, "%d-%d-%d %d:%d:%lf", &y, &m, &d, &hh, &mi, &ss) >= 3 &&
+        isValidDate(y, m, d))
         return encodeDateTime(y, m, d, hh, mi, ss);
+    // A text read as a date through a type hint: dd/mm/yyyy [hh:mm[:ss]].
+    if (auto days = parseDate(s)) return *days;
     return 0;
 }
 
