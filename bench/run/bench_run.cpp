@@ -12,10 +12,12 @@
 //
 //   bench_run [TITLES...]        (default: 10000 100000)
 //
-// The production runs with "Imprimir Resumo de Índices" unchecked: checked, every break group
-// opens its own index summary, a query per group that neither floor contains. BENCH_RESUMO=N
-// times N of those openings after the production and projects their cost over all groups;
-// BENCH_RESUMO_NA_PRODUCAO=1 leaves the box checked, so that the production opens them.
+// The production runs with "Imprimir Resumo de Índices" checked, as the window starts: every
+// break group opens its own index summary, a query per group that neither floor contains, so
+// the target bounds what those openings cost. BENCH_SEM_RESUMO=1 unchecks the box.
+// BENCH_RESUMO=N times N of those openings apart after the production and projects their
+// cost over all groups; with BENCH_PLANO=1 it also prints the summary's query plan and the
+// time of one preparation on the bare connection.
 #include <sqlite3.h>
 #include <sys/resource.h>
 #include <unistd.h>
@@ -165,6 +167,29 @@ long passoBruto(sqlite3* db, vdb::Query& q)
     return linhas;
 }
 
+// BENCH_PLANO=1: the query plan of a query's translated text on the bare connection, and
+// the time of its preparation and of its steps.
+void planoBruto(sqlite3* db, vdb::Query& q)
+{
+    const vdb::Translation t = vdb::translateOracle(q.sqlText());
+    const std::string plano = "EXPLAIN QUERY PLAN " + t.sql;
+    sqlite3_stmt* st = nullptr;
+    if (sqlite3_prepare_v2(db, plano.c_str(), -1, &st, nullptr) != SQLITE_OK) falha(sqlite3_errmsg(db));
+    while (sqlite3_step(st) == SQLITE_ROW)
+        std::printf("  plan %d<-%d %s\n", sqlite3_column_int(st, 0), sqlite3_column_int(st, 1),
+                    reinterpret_cast<const char*>(sqlite3_column_text(st, 3)));
+    sqlite3_finalize(st);
+    double t0 = agora();
+    for (int i = 0; i < 20; ++i) {
+        if (sqlite3_prepare_v2(db, t.sql.c_str(), -1, &st, nullptr) != SQLITE_OK) falha(sqlite3_errmsg(db));
+        sqlite3_finalize(st);
+    }
+    std::printf("  prepare %.2f ms\n", (agora() - t0) / 20 * 1000);
+    t0 = agora();
+    const long n = passoBruto(db, q);
+    std::printf("  prepare+bind+steps %.2f ms, %ld rows\n", (agora() - t0) * 1000, n);
+}
+
 // Drawing floor: every text item of every page, at its position, with a bare QPdfWriter.
 void desenhoBruto(const vrep::Document& doc, const QString& arquivo)
 {
@@ -221,8 +246,7 @@ Medida medir(long titulos, int resumo, const QString& pasta)
         painel.dataFinalValor = velto::demoReferenceDate();
         painel.dataInicialValor = velto::demoReferenceDate() - 365;
         painel.dataBaseValor = velto::demoReferenceDate();
-        // BENCH_RESUMO_NA_PRODUCAO=1: the production opens the per-group summaries itself
-        painel.resumoIndices = std::getenv("BENCH_RESUMO_NA_PRODUCAO") != nullptr;
+        painel.resumoIndices = std::getenv("BENCH_SEM_RESUMO") == nullptr;
         ConsultasTitulosReceber c(painel);
         c.guardarTextos();
         ExecucaoTitulosReceber run(c, painel);
@@ -277,10 +301,11 @@ Medida medir(long titulos, int resumo, const QString& pasta)
                 c.abrir_resumo_quebra();
             }
             const double cada = (agora() - t0) / n;
+            if (std::getenv("BENCH_PLANO")) planoBruto(bruta, c.Q_ResumoRel);
             m.resumos = cada * static_cast<double>(ultimas.size());
-            std::printf("  per-group summaries (not in the production): %zu break groups, %.3f s CPU "
-                        "per opening (%d timed), %.1f s projected\n",
-                        ultimas.size(), cada, n, m.resumos);
+            std::printf("  per-group summaries timed apart: %zu break groups, %.3f ms CPU "
+                        "per opening (%d timed), %.2f s projected\n",
+                        ultimas.size(), cada * 1000, n, m.resumos);
         }
         sqlite3_close(bruta);
         desenho.setDeviceType("Screen");
@@ -305,7 +330,7 @@ int main(int argc, char** argv)
     bool ok = true;
     std::vector<Medida> medidas;
     std::printf("detailed client design to PDF, \"Todos\", one-year period, per-group index "
-                "summaries unchecked\n");
+                "summaries %s\n", std::getenv("BENCH_SEM_RESUMO") ? "unchecked" : "checked");
     for (long n : tamanhos) {
         std::printf("demo database with %ld titles\n", n);
         Medida m = medir(n, resumo, pasta.path());

@@ -37,6 +37,23 @@ bool isNameChar(char c)
     return std::isalnum(static_cast<unsigned char>(c)) || c == '_';
 }
 
+// Schema versions of the main and the temp database. A statement kept prepared is only
+// reused under the versions it was prepared under: SQLite would prepare it again by itself
+// at its first step, but the columns of the result are read before that.
+std::pair<long long, long long> schemaVersions(sqlite3* db)
+{
+    long long v[2] = {-1, -1};
+    const char* sql[2] = {"PRAGMA main.schema_version", "PRAGMA temp.schema_version"};
+    for (int i = 0; i < 2; ++i) {
+        sqlite3_stmt* st = nullptr;
+        if (sqlite3_prepare_v2(db, sql[i], -1, &st, nullptr) == SQLITE_OK &&
+            sqlite3_step(st) == SQLITE_ROW)
+            v[i] = sqlite3_column_int64(st, 0);
+        sqlite3_finalize(st);
+    }
+    return {v[0], v[1]};
+}
+
 struct StmtGuard {
     sqlite3_stmt* stmt;
     ~StmtGuard() { sqlite3_finalize(stmt); }
@@ -83,11 +100,23 @@ void bindOne(sqlite3_stmt* st, int index, const Param& p)
 
 Query::Query(std::string databaseName) : m_databaseName(std::move(databaseName)) {}
 
-Query::~Query() { close(); }
+Query::~Query()
+{
+    close();
+    releaseStatement();
+}
+
+void Query::releaseStatement()
+{
+    sqlite3_finalize(m_stmt);
+    m_stmt = nullptr;
+    m_stmtSql.clear();
+}
 
 void Query::setDatabaseName(const std::string& alias)
 {
     close();
+    releaseStatement();
     m_databaseName = alias;
 }
 
@@ -256,22 +285,37 @@ void Query::open()
         return;
     }
     const Translation t = translateCached(sqlText());
-    size_t next = 0;
-    sqlite3_stmt* st = conn.prepareNative(t.sql, 0, &next);
-    if (!st)
-        throw EngineError("No SQL statement to open" +
-                          (name.empty() ? std::string() : " in query '" + name + "'"));
-    StmtGuard guard{st};
-    if (!Connection::isBlankSql(t.sql, next))
-        throw EngineError("Query" + (name.empty() ? std::string() : " '" + name + "'") +
-                          " holds more than one statement; it cannot be opened");
-    if (sqlite3_column_count(st) == 0)
-        throw EngineError("Query" + (name.empty() ? std::string() : " '" + name + "'") +
-                          " does not return rows; it cannot be opened");
-    bindParams(st, t.params);
-
+    const std::pair<long long, long long> schema = schemaVersions(conn.raw());
+    if (m_stmt && (m_stmtSql != t.sql || sqlite3_db_handle(m_stmt) != conn.raw() ||
+                   m_stmtSchema != schema || schema.first < 0))
+        releaseStatement();
+    if (!m_stmt) {
+        size_t next = 0;
+        sqlite3_stmt* st = conn.prepareNative(t.sql, 0, &next);
+        if (!st)
+            throw EngineError("No SQL statement to open" +
+                              (name.empty() ? std::string() : " in query '" + name + "'"));
+        StmtGuard guard{st};
+        if (!Connection::isBlankSql(t.sql, next))
+            throw EngineError("Query" + (name.empty() ? std::string() : " '" + name + "'") +
+                              " holds more than one statement; it cannot be opened");
+        if (sqlite3_column_count(st) == 0)
+            throw EngineError("Query" + (name.empty() ? std::string() : " '" + name + "'") +
+                              " does not return rows; it cannot be opened");
+        guard.stmt = nullptr;
+        m_stmt = st;
+        m_stmtSql = t.sql;
+        m_stmtSchema = schema;
+    }
     auto rs = std::make_unique<ResultSet>();
-    rs->fetchAll(st, m_hints);
+    try {
+        bindParams(m_stmt, t.params);
+        rs->fetchAll(m_stmt, m_hints);
+    } catch (...) {
+        releaseStatement();
+        throw;
+    }
+    sqlite3_reset(m_stmt);  // ends the statement's read, keeps it prepared
     finishOpen(db, std::move(rs));
 }
 

@@ -5,6 +5,7 @@
 #include <map>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "field.h"
@@ -101,6 +102,7 @@ private:
     void buildFields();
     void scrolled();
     const ResultSet& result() const;
+    void releaseStatement();
 
     std::string m_databaseName;
     std::vector<std::string> m_lines;
@@ -116,6 +118,12 @@ private:
     Database* m_db = nullptr;  // the database this query is registered on while open
     // Field objects of earlier opens, reused by name so that held pointers stay valid.
     std::vector<std::unique_ptr<Field>> m_fieldPool;
+    // The statement of the last open, kept prepared across close() and text changes that
+    // translate to the same SQL: reopening with new parameter values (a report reopening a
+    // query once per group) only rebinds and steps it again.
+    sqlite3_stmt* m_stmt = nullptr;
+    std::string m_stmtSql;
+    std::pair<long long, long long> m_stmtSchema{-1, -1};  // schema versions it was made under
 };
 
 }  // namespace vdb

@@ -290,10 +290,13 @@ void ConsultasTitulosReceber::abrir_resumo_quebra()
     const int item = m_painel.quebra();
     if (item >= 0 && item <= 3) {
         const Filtro& f = filtros[item];
+        // the first group of a run puts the filter in; the others find no marker
         std::string texto = Q_ResumoRel.sqlText();
-        texto = SubstituiTodos(texto, "/*QUEBRA_RESUMO*/", f.titulo);
-        texto = SubstituiTodos(texto, "/*QUEBRA_RESUMO_CHEQUE*/", f.cheque);
-        Q_ResumoRel.setSqlText(texto);
+        if (texto.find("/*QUEBRA_RESUMO") != std::string::npos) {
+            texto = SubstituiTodos(texto, "/*QUEBRA_RESUMO*/", f.titulo);
+            texto = SubstituiTodos(texto, "/*QUEBRA_RESUMO_CHEQUE*/", f.cheque);
+            Q_ResumoRel.setSqlText(texto);
+        }
         vdb::Field& campo = Q_Relatorio.fieldByName(f.campo);
         vdb::Param& p = Q_ResumoRel.paramByName("PARAMETRO_QUEBRA");
         if (f.dataHora)

@@ -357,6 +357,49 @@ TEST_F(QueryTest, TextChangeClosesAndFieldsStayReusable)
     EXPECT_EQ(name->asString(), "três");
 }
 
+// A query reopened with new parameter values (a report reopening it once per group) keeps
+// its statement prepared; what it reads is still the database's current content and shape,
+// and the kept statement neither locks the table nor outlives its connection.
+TEST_F(QueryTest, ReopenedQueryReadsCurrentValuesDataAndSchema)
+{
+    Query q;
+    q.setSqlText("SELECT * FROM NUMS WHERE N = :N");
+    auto nameFor = [&](int n) {
+        q.close();
+        q.paramByName("N").setAsInteger(n);
+        q.open();
+        return q.isEmpty() ? std::string("-") : q.fieldByName("NAME").asString();
+    };
+    EXPECT_EQ(nameFor(1), "um");
+    EXPECT_EQ(nameFor(2), "dois");
+    Query change;
+    change.setSqlText("UPDATE NUMS SET NAME = 'dos' WHERE N = 2");
+    change.execSql();
+    EXPECT_EQ(nameFor(2), "dos");
+    change.setSqlText("ALTER TABLE NUMS ADD COLUMN EXTRA TEXT DEFAULT 'x'");
+    change.execSql();
+    EXPECT_EQ(nameFor(3), "três");
+    EXPECT_EQ(q.fieldCount(), 3);  // the new column shows
+    // the same text set again keeps the statement; the values still count
+    q.setSqlText("SELECT * FROM NUMS WHERE N = :N");
+    EXPECT_EQ(nameFor(9), "-");
+    // nothing holds the table: it can be dropped, and the query then fails clearly
+    q.close();
+    change.setSqlText("DROP TABLE NUMS");
+    EXPECT_NO_THROW(change.execSql());
+    EXPECT_THROW(nameFor(1), EngineError);
+    EXPECT_FALSE(q.active());
+    change.setSqlText("CREATE TABLE NUMS (N INTEGER, NAME TEXT)");
+    change.execSql();
+    change.setSqlText("INSERT INTO NUMS VALUES (1, 'one')");
+    change.execSql();
+    EXPECT_EQ(nameFor(1), "one");
+    // a new connection: the query prepares again on it
+    db.close();
+    db.open();
+    EXPECT_EQ(nameFor(1), "one");
+}
+
 // ---------------------------------------------------------------------------------------
 // Failures
 

@@ -52,7 +52,9 @@ SELECT RES.*,
                                DECODE( ROW_NUMBER() OVER(PARTITION BY CHAVE ORDER BY CHAVE), 1, ABATIMENTO, 0) ABATIMENTO
                           FROM (
                                 SELECT X.*,
-                                       NVL(INST.ABATIMENTO,0) ABATIMENTO
+                                       NVL((
+                                           -- @peca abatimento_do_titulo
+                                           ),0) ABATIMENTO
                                   FROM (
                                         /*PENDENTES(I)*/
                                         SELECT 'TIT' TIPO_DOC,
@@ -314,7 +316,6 @@ SELECT RES.*,
                                            /*QUEBRA_RESUMO*/
                                         /*LIQUIDADOS(F)*/
                                        ) X
-                                       -- @peca juncao_abatimento
                                ) X1
                        ) REL
                  WHERE REL.VALOR_LIQUIDO > 0

@@ -1,6 +1,7 @@
 // The index summaries: one line per index over the same branches as the detail (without
 // write-offs by instruction), the per-group filter of each break, cheques only for cost
 // object 0.1, TOTAL_LINHAS, and the once-per-run preparation of their texts.
+#include "juncao_abatimento_teste.h"
 #include "relatorio_teste.h"
 
 namespace {
@@ -185,5 +186,68 @@ TEST_P(ResumoCheques, ChequesOnlyForCostObjectPointOne)
 }
 
 INSTANTIATE_TEST_SUITE_P(Quebras, ResumoCheques, ::testing::Values(0, 1, 2, 3));
+
+// The per-group summary reads each title's abatements from that title's instructions; the
+// result is the one of the join over the abatements of all titles that the other texts use:
+// every column of every line, for every group of every break, in every text variant.
+class ResumoAbatimentos : public ::testing::TestWithParam<Variante>, public RelatorioTeste {};
+
+TEST_P(ResumoAbatimentos, SameLinesAsTheJoinOfAllTitlesAbatements)
+{
+    variante(GetParam());
+    base.cotacao(2, dia(1, 6, 2024), 5.0);
+    base.cliente(2, "222");
+    const int t1 = base.titulo({.vencimento = dia(10, 1, 2024), .valor = 100});
+    const int t2 = base.titulo({.vencimento = dia(20, 1, 2024), .valor = 200, .representante = 2,
+                                .especieCobranca = 2, .indice = 2});
+    const int t3 = base.titulo({.vencimento = dia(10, 1, 2024), .valor = 80, .cliente = 2,
+                                .especieCobranca = 2});
+    const int t4 = base.titulo({.vencimento = dia(20, 1, 2024), .valor = 60, .cliente = 2,
+                                .objetoCusto = 5});
+    base.titulo({.vencimento = dia(5, 2, 2024), .valor = 40, .representante = 2});
+    base.instrucao(t1, dia(2, 1, 2024), kParcial, "10");
+    base.instrucao(t1, dia(3, 1, 2024), kParcialEstorno, "4");
+    base.instrucao(t2, dia(2, 1, 2024), kIntegralDeposito, "25");
+    base.instrucao(t3, dia(2, 1, 2024), kParcial, "7.5");
+    base.instrucao(t4, dia(2, 1, 2024), kIntegral, "3");
+    base.instrucao(t4, dia(1, 7, 2024), kParcial, "50");  // after the base date
+    base.recebimento(TipoRecebimento::Titulo, t1, {.data = dia(15, 1, 2024), .liquido = 20});
+    base.recebimento(TipoRecebimento::Fatura, t3, {.data = dia(16, 1, 2024), .liquido = 30});
+    if (ComCheques(GetParam())) base.cheque({.vencimento = dia(10, 1, 2024), .valor = 30});
+
+    double abatimentos = 0;
+    for (int quebra = 0; quebra <= 3; ++quebra) {
+        SCOPED_TRACE("break " + std::to_string(quebra));
+        painel.rgQuebra = quebra;
+        ASSERT_FALSE(detalhe().empty());
+        vdb::Query& geral = consultas->Q_ResmGRel;  // its join, switched for this run
+        geral.open();
+        vdb::Query& r = consultas->Q_ResumoRel;
+        vdb::Query& relatorio = consultas->Q_Relatorio;
+        for (int i = 0; i < relatorio.recordCount(); ++i) {
+            relatorio.moveTo(i);
+            consultas->abrir_resumo_quebra();
+            const auto linhas = Linhas(r);
+            // a component that only holds a text, with the summary's column types
+            vdb::Query& juncao = consultas->Q_ResumoTitChequePermissao;
+            juncao.close();
+            juncao.setSqlText(ComJuncaoAbatimento(r.sqlText(), geral.sqlText()));
+            ASSERT_NE(juncao.sqlText().find(") INST ON INST.SEQUENCIAL_TITULO_RECEBER"),
+                      std::string::npos);
+            ConsultasTitulosReceber::copiarParametros(r, juncao);
+            juncao.open();
+            const auto esperadas = Linhas(juncao);
+            ASSERT_EQ(linhas.size(), esperadas.size()) << "row " << i;
+            for (size_t k = 0; k < linhas.size(); ++k) {
+                EXPECT_EQ(linhas[k].valores, esperadas[k].valores) << "row " << i << ", line " << k;
+                abatimentos += std::abs(linhas[k].num("ABATIMENTO"));
+            }
+        }
+    }
+    EXPECT_GT(abatimentos, 0);  // the fixture's abatements reached the summaries
+}
+
+INSTANTIATE_TEST_SUITE_P(Variantes, ResumoAbatimentos, ::testing::ValuesIn(kVariantes),
+                         [](const auto& info) { return NomeCaso(info.param); });
 
 }  // namespace

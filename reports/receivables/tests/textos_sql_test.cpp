@@ -3,8 +3,10 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <string>
 
 #include "db/query.h"
+#include "juncao_abatimento_teste.h"
 #include "sql_sections.h"
 #include "textos_sql.h"
 
@@ -23,6 +25,14 @@ std::vector<std::string> receber()
 {
     std::vector<std::string> v = kDetalhe;
     v.insert(v.end(), kResumo.begin(), kResumo.end());
+    v.insert(v.end(), kGeral.begin(), kGeral.end());
+    return v;
+}
+
+// The texts that join the abatements of all titles: all but the per-group summaries.
+std::vector<std::string> comJuncao()
+{
+    std::vector<std::string> v = kDetalhe;
     v.insert(v.end(), kGeral.begin(), kGeral.end());
     return v;
 }
@@ -131,7 +141,8 @@ TEST_P(TrechosDosTextos, AppearVerbatim)
 INSTANTIATE_TEST_SUITE_P(
     Receber, TrechosDosTextos,
     ::testing::Values(
-        Trecho{"Abatimento", receber(), "NVL(INST.ABATIMENTO,0) ABATIMENTO"},
+        Trecho{"Abatimento", comJuncao(), "NVL(INST.ABATIMENTO,0) ABATIMENTO"},
+        Trecho{"AbatimentoDoTitulo", kResumo, "WHERE I.SEQUENCIAL_TITULO_RECEBER = X.SEQUENCIAL_TITULO_RECEBER"},
         Trecho{"Pendentes", receber(), "AND :pendentes = 'S'"},
         Trecho{"NaoBaixado", receber(), "AND ( (T.DATA_BAIXA IS NULL) OR (T.DATA_BAIXA > :DATA_BASE) )"},
         Trecho{"ValorInstrucao", receber(),
@@ -206,10 +217,12 @@ TEST(TextosSql, FamiliesHoldOnlyTheirOwnMarkers)
     EXPECT_EQ(q.sqlLines()[8], "  and MI.Data          = :Data");
 }
 
-// The abatement join is written once (sql/pecas) and composed into the twelve receivables
-// texts. Each composed text equals the text as it stood before the piece was shared, except
-// for the one line that limits the join to title rows: without that line the text has the
-// length and FNV-1a hash recorded here.
+// The abatement join is written once (sql/pecas) and composed into the receivables texts.
+// Each composed text equals the text as it stood before the piece was shared, except for
+// the one line that limits the join to title rows: without that line the text has the
+// length and FNV-1a hash recorded here. The per-group summaries take the same instructions
+// per title instead (their summary would otherwise gather the abatements of every title of
+// the ledger for each group); given back the join form, they match their record too.
 struct TextoAnterior {
     const char* nome;
     uint64_t fnv;
@@ -245,7 +258,11 @@ TEST(TextosSql, ComposedTextsDifferFromTheFormerOnesOnlyInTheTitleRowJoin)
     const std::string juncao = ") INST ON INST.SEQUENCIAL_TITULO_RECEBER = X.SEQUENCIAL_TITULO_RECEBER";
     const std::string mudanca = "AND X.TIPO_DOC = 'TIT'";
     for (const auto& a : anteriores) {
-        const std::string& texto = TextoSql(a.nome);
+        const bool porTitulo = std::find(kResumo.begin(), kResumo.end(), a.nome) != kResumo.end();
+        const std::string texto =
+            porTitulo ? ComJuncaoAbatimento(TextoSql(a.nome), TextoSql("Q_ResmGRel")) : TextoSql(a.nome);
+        ASSERT_FALSE(texto.empty()) << a.nome;
+        EXPECT_EQ(contar(texto, "NVL(INST.ABATIMENTO,0) ABATIMENTO"), 1u) << a.nome;
         EXPECT_EQ(texto.find("@peca"), std::string::npos) << a.nome;
         ASSERT_EQ(contar(texto, mudanca), 1u) << a.nome;
         // the new line follows the join line directly
