@@ -4,6 +4,7 @@
 // situation's sections, the guard against a second click and database failures.
 #include <QApplication>
 #include <QCheckBox>
+#include <QDate>
 #include <QPlainTextEdit>
 #include <QPointer>
 #include <QPrinter>
@@ -36,6 +37,8 @@ const Rotulos kEcoTipoBaixa = {"ppLabel550", "ppLabel552", "ppLabel542", "ppLabe
                                "ppLabel544", "ppLabel546", "ppLabel548", "ppLabel538"};
 const Rotulos kEcoEmpresas = {"ppEmpresa",  "ppLabel28",  "ppLabel86",  "ppLabel164",
                               "ppLabel221", "ppLabel274", "ppLabel372", "ppLabel430"};
+const Rotulos kEcoPeriodo = {"ppEmpresaLocal", "ppLabel80",  "ppLabel115", "ppLabel179",
+                             "ppLabel236",     "ppLabel289", "ppLabel387", "ppLabel445"};
 const Rotulos kEcoEspecies = {"ppLabel69",  "ppLabel76",  "ppLabel112", "ppLabel177",
                               "ppLabel234", "ppLabel287", "ppLabel385", "ppLabel443"};
 
@@ -329,7 +332,7 @@ struct CasoEco {
     int quebra;
     std::function<void(Execucao&)> preenche;
     const Rotulos* rotulos;
-    QString eco;
+    QString eco;  // "%HOJE%": the base date, today
 };
 
 const CasoEco kEcos[] = {
@@ -366,6 +369,15 @@ const CasoEco kEcos[] = {
          t.digitaESai(t.janela->NumEdit9, "00");
      },
      &kEcoTipoBaixa, "< Todas >"},
+    {"PeriodoVencimento", 2, {}, &kEcoPeriodo,
+     "< Todas > - Período Vencimento: 01/01/2024 a 31/12/2024 - Data Base: %HOJE%"},
+    {"PeriodoEmissaoEmpresaLocal", 3,
+     [](Execucao& t) {
+         t.janela->DBLookupComboBox2->setFocus(Qt::TabFocusReason);
+         QTest::keyClick(t.janela->DBLookupComboBox2, Qt::Key_Home);
+         t.item(t.janela->rgPeriodo, 2);
+     },
+     &kEcoPeriodo, "( 01) EMPRESA 1 - Período Emissão: 01/01/2024 a 31/12/2024 - Data Base: %HOJE%"},
 };
 
 class Eco : public Execucao, public ::testing::WithParamInterface<CasoEco> {};
@@ -373,6 +385,8 @@ class Eco : public Execucao, public ::testing::WithParamInterface<CasoEco> {};
 TEST_P(Eco, ImpressoNoCabecalho)
 {
     const CasoEco& c = GetParam();
+    const QString eco = QString(c.eco).replace(
+        "%HOJE%", QDate::currentDate().toString(QStringLiteral("dd/MM/yyyy")));
     base->titulo({});
     abre();
     item(janela->rgQuebra, c.quebra);
@@ -384,14 +398,14 @@ TEST_P(Eco, ImpressoNoCabecalho)
     ASSERT_NE(r, nullptr);
     const int ordem = ordemDesenho(c.quebra, false);
     EXPECT_EQ(r, janela->relatorios.relatorios()[ordem]);
-    EXPECT_EQ(r->elementAs<vrep::Label>((*c.rotulos)[ordem]).text(), c.eco);
+    EXPECT_EQ(r->elementAs<vrep::Label>((*c.rotulos)[ordem]).text(), eco);
     ASSERT_NE(r->document(), nullptr);
-    EXPECT_TRUE(r->document()->pageTexts(0).contains(c.eco))
+    EXPECT_TRUE(r->document()->pageTexts(0).contains(eco))
         << r->document()->pageTexts(0).join(" | ").toStdString();
     // Every design carries the same echo.
     for (size_t i = 0; i < 8; ++i)
         EXPECT_EQ(janela->relatorios.relatorios()[i]->elementAs<vrep::Label>((*c.rotulos)[i]).text(),
-                  c.eco)
+                  eco)
             << i;
 }
 
