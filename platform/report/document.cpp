@@ -209,15 +209,20 @@ QPageLayout paperLayout(const PageSetup& setup)
 
 }  // namespace
 
-void Document::writePdf(const QString& fileName, const QString& title) const
+void Document::writePdf(const QString& fileName, const QString& title,
+                        const PageCallback& pageWritten) const
 {
     PdfFileWriter writer(fileName, m_setup, title);
-    for (const Page& page : m_pages)
+    int written = 0;
+    for (const Page& page : m_pages) {
         writer.addPage(page, m_fonts, m_images);
+        if (pageWritten)
+            pageWritten(++written);
+    }
     writer.commit();
 }
 
-void Document::print(QPrinter& printer) const
+void Document::print(QPrinter& printer, const PageCallback& pagePrinted) const
 {
     printer.setFullPage(true);
     printer.setPageLayout(paperLayout(m_setup));
@@ -235,6 +240,15 @@ void Document::print(QPrinter& printer) const
         if (p > from)
             printer.newPage();
         paintPage(p - 1, painter);
+        if (pagePrinted) {
+            try {
+                pagePrinted(p - from + 1);
+            } catch (...) {
+                printer.abort();
+                painter.end();
+                throw;
+            }
+        }
     }
     painter.end();
 }

@@ -8,6 +8,7 @@
 #include <QString>
 #include <QStringList>
 #include <cstdint>
+#include <functional>
 #include <vector>
 
 #include "page_setup.h"
@@ -108,10 +109,15 @@ public:
 
     // Writes all pages to a PDF file with the streaming writer (pdf_writer.h): into a
     // temporary file beside it, renamed over the target only when complete. Throws
-    // ReportError with a readable message on failure.
-    void writePdf(const QString& fileName, const QString& title = QString()) const;
+    // ReportError with a readable message on failure. `pageWritten` (when given) is told
+    // the number of pages written after each page; whatever it throws stops the writing,
+    // removes the temporary file and reaches the caller.
+    using PageCallback = std::function<void(int)>;
+    void writePdf(const QString& fileName, const QString& title = QString(),
+                  const PageCallback& pageWritten = {}) const;
     // Prints the pages in the printer's page range (all when none) onto a set-up printer.
-    void print(QPrinter& printer) const;
+    // An exception of `pagePrinted` aborts the print job and reaches the caller.
+    void print(QPrinter& printer, const PageCallback& pagePrinted = {}) const;
 
 private:
     PageSetup m_setup;

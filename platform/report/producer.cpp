@@ -98,6 +98,10 @@ void Producer::runBody(Report& r, double x0, Sink sink)
     if (r.isChild() && n == 0 && !static_cast<ChildReport&>(r).printWhenEmpty())
         return;
     const bool root = &r == &m_root;
+    if (root) {
+        m_root.m_progressNow.rowCount = n;
+        m_root.progressPoint(true);
+    }
 
     std::vector<DBCalc*> calcs;
     for (Band* b : r.bands())
@@ -151,6 +155,10 @@ void Producer::runBody(Report& r, double x0, Sink sink)
         for (DBCalc* c : calcs)
             c->accumulate();
         generateBand(r.detail(), x0, sink, -1, -1);
+        if (root) {
+            m_root.m_progressNow.rowsRead = row + 1;
+            m_root.progressPoint();
+        }
     }
     if (n > 0 && groups > 0) {
         if (p)
@@ -579,6 +587,8 @@ void Producer::finishPage()
     for (const Block& b : blocks)
         placeOnPage(b, false);
     m_pageOpen = false;
+    m_root.m_progressNow.pagesLaidOut = m_pageIndex + 1;
+    m_root.progressPoint();
 }
 
 }  // namespace vrep

@@ -131,9 +131,34 @@ Group* Report::group(const QString& name)
 
 std::shared_ptr<Document> Report::produce()
 {
+    startProgress();
     Producer producer(*this);
     m_document = producer.run();
+    progressPoint(true);
     return m_document;
+}
+
+void Report::startProgress()
+{
+    m_cancel.store(false, std::memory_order_relaxed);
+    m_progressNow = Progress{};
+    m_progressClock.start();
+    m_progressLast = 0;
+}
+
+void Report::progressPoint(bool force)
+{
+    if (m_cancel.load(std::memory_order_relaxed))
+        throw ReportCancelled();
+    if (!m_progress)
+        return;
+    const qint64 now = m_progressClock.elapsed();
+    if (!force && now - m_progressLast < m_progressInterval)
+        return;
+    m_progressLast = now;
+    m_progress(m_progressNow);
+    if (m_cancel.load(std::memory_order_relaxed))
+        throw ReportCancelled();
 }
 
 void Report::setDeviceType(const QString& device)
@@ -162,7 +187,7 @@ void Report::print()
         if (m_textFileName.trimmed().isEmpty())
             throw ReportError(QStringLiteral("Nenhum nome de arquivo foi informado para o PDF."));
         std::shared_ptr<Document> doc = produce();
-        doc->writePdf(m_textFileName, m_name);
+        doc->writePdf(m_textFileName, m_name, [this](int written) { pageOutput(written); });
         return;
     }
     std::unique_ptr<QPrinter> printer =
@@ -177,10 +202,17 @@ void Report::print()
     std::shared_ptr<Document> doc = produce();
     if (printer->outputFormat() == QPrinter::PdfFormat && !printer->outputFileName().isEmpty()) {
         // Print to file: written like the PDF device, so a failure leaves no partial file.
-        doc->writePdf(printer->outputFileName(), m_name);
+        doc->writePdf(printer->outputFileName(), m_name,
+                      [this](int written) { pageOutput(written); });
         return;
     }
-    doc->print(*printer);
+    doc->print(*printer, [this](int written) { pageOutput(written); });
+}
+
+void Report::pageOutput(int written)
+{
+    m_progressNow.pagesOutput = written;
+    progressPoint(written == m_progressNow.pagesLaidOut);
 }
 
 void Report::setPrintDialogHandler(PrintDialogHandler handler)

@@ -9,7 +9,9 @@
 //   std::shared_ptr<vrep::Document> doc = r.produce();   // the pages
 //   r.setDeviceType("PDFFile"); r.setTextFileName("/tmp/x.pdf"); r.print();
 #include <QDateTime>
+#include <QElapsedTimer>
 #include <QString>
+#include <atomic>
 #include <functional>
 #include <memory>
 #include <vector>
@@ -79,6 +81,29 @@ public:
     // Print date-time shown by system variables; the clock at production when not fixed.
     void setPrintDateTime(const QDateTime& dt) { m_fixedNow = dt; }
 
+    // --- Progress and cancel
+    // Where a production stands: rows of the report's own pipeline gone through (of
+    // `rowCount`), pages laid out, and, while a device writes them, pages output.
+    struct Progress {
+        int rowsRead = 0;
+        int rowCount = 0;
+        int pagesLaidOut = 0;
+        int pagesOutput = 0;  // 0 until the device starts
+    };
+    using ProgressHandler = std::function<void(const Progress&)>;
+    // Called while produce() and the devices run, at most once per progress interval
+    // (and once when the layout ends); the handler may call cancel().
+    void setProgressHandler(ProgressHandler handler) { m_progress = std::move(handler); }
+    const ProgressHandler& progressHandler() const { return m_progress; }
+    void setProgressInterval(int milliseconds) { m_progressInterval = milliseconds; }
+    int progressInterval() const { return m_progressInterval; }
+    // Asks the running production or device to stop: at its next row or page it throws
+    // ReportCancelled, closes its pipelines and leaves no output (a PDF file being written
+    // is removed, an existing file of that name stays as it was). Each production starts
+    // uncancelled.
+    void cancel() { m_cancel.store(true, std::memory_order_relaxed); }
+    bool cancelRequested() const { return m_cancel.load(std::memory_order_relaxed); }
+
     // Lays the report out: runs every event once and returns the pages. Opens the pipelines
     // that are closed and closes those set to close when the report ends (also when an
     // event fails; the failure is rethrown).
@@ -129,6 +154,19 @@ private:
     bool m_allowPrintToFile = true;
     QString m_textFileName;
     bool m_showPrintDialog = true;
+    ProgressHandler m_progress;
+    int m_progressInterval = 100;
+    std::atomic<bool> m_cancel{false};
+    Progress m_progressNow;
+    QElapsedTimer m_progressClock;
+    qint64 m_progressLast = 0;
+    // A production starts: counters to zero, not cancelled.
+    void startProgress();
+    // A row or page went by: throws ReportCancelled when asked to stop, else tells the
+    // handler when the interval has passed (always when `force`).
+    void progressPoint(bool force = false);
+    // A device has output `written` pages.
+    void pageOutput(int written);
 };
 
 // The report inside a SubReport element: title, detail (and groups) and summary; page

@@ -13,4 +13,11 @@ public:
     QString message() const { return QString::fromStdString(what()); }
 };
 
+// A production stopped by its user (Report::cancel()). Not a fault: whoever runs the report
+// ends the command quietly; nothing was previewed, printed or written.
+class ReportCancelled : public std::exception {
+public:
+    const char* what() const noexcept override { return "Relatório cancelado."; }
+};
+
 }  // namespace vrep
