@@ -115,7 +115,7 @@ $$;
 
 -- ---------------------------------------------------------------- titles
 -- Principal settled and net amount received up to the date, over the three receipt kinds.
-CREATE FUNCTION velto_fin.recebido_ate(p_seq numeric, p_ate timestamp,
+CREATE FUNCTION velto_fin.recebido_ate(p_seq bigint, p_ate timestamp,
                                        OUT principal numeric, OUT liquido numeric)
 LANGUAGE sql STABLE AS $$
     SELECT coalesce(sum(round(coalesce(valor_bruto, coalesce(valor_liquido, 0)
@@ -151,7 +151,7 @@ BEGIN
 END $$;
 
 -- Latest quotation of an index up to the date; 1 for the currency, NULL when none.
-CREATE FUNCTION velto_fin.cotacao(p_indice numeric, p_ate timestamp) RETURNS numeric
+CREATE FUNCTION velto_fin.cotacao(p_indice bigint, p_ate timestamp) RETURNS numeric
 LANGUAGE sql STABLE AS $$
     SELECT CASE WHEN coalesce(p_indice, 1) = 1 THEN 1 ELSE
            (SELECT valor FROM velto_fin.movimento_indice
@@ -167,6 +167,7 @@ CREATE FUNCTION velto_fin.valores_titulo(p_seq numeric, p_data timestamp,
 LANGUAGE plpgsql STABLE AS $$
 DECLARE
     t record;
+    v_seq bigint;  -- the key as the column's type, so that its index serves
     v_ate timestamp;
     v_ajuste numeric := 0;
     v_principal numeric;
@@ -174,9 +175,10 @@ DECLARE
     v_cotacao numeric;
     i record;
 BEGIN
-    IF p_seq IS NULL OR p_data IS NULL THEN
+    IF p_seq IS NULL OR p_data IS NULL OR p_seq <> trunc(p_seq) THEN
         RETURN;
     END IF;
+    v_seq := p_seq;
     SELECT tr.valor, tr.data_vencimento, tr.data_baixa, tr.data_baixa_perda,
            coalesce(tr.codigo_indice, 1) AS indice,
            coalesce(p.percentual_multa, 0) AS pmulta,
@@ -186,13 +188,13 @@ BEGIN
       INTO t
       FROM velto_fin.titulo_receber tr
       LEFT JOIN velto_fin.parametros p ON p.codigo_empresa = tr.codigo_empresa
-     WHERE tr.sequencial_titulo_receber = p_seq;
+     WHERE tr.sequencial_titulo_receber = v_seq;
     IF NOT FOUND THEN
         RETURN;
     END IF;
     v_ate := date_trunc('day', p_data) + interval '1 day';
     SELECT r.principal, r.liquido INTO v_principal, recebido
-      FROM velto_fin.recebido_ate(p_seq, v_ate) r;
+      FROM velto_fin.recebido_ate(v_seq, v_ate) r;
     IF (t.data_baixa IS NOT NULL AND t.data_baixa < v_ate)
        OR (t.data_baixa_perda IS NOT NULL AND t.data_baixa_perda < v_ate) THEN
         aberto := 0;
@@ -201,7 +203,7 @@ BEGIN
                    FROM velto_fin.instrucao_titulo it
                    JOIN velto_fin.instrucao_cobranca ic
                      ON ic.codigo_instrucao_cobranca = it.codigo_instrucao_cobranca
-                  WHERE it.sequencial_titulo_receber = p_seq AND it.data < v_ate
+                  WHERE it.sequencial_titulo_receber = v_seq AND it.data < v_ate
                     AND ic.atualiza_titulo = 1 AND ic.campo_modificacao IN ('A', 'V') LOOP
             v_ajuste := v_ajuste
                 + CASE WHEN i.campo_modificacao = 'A' THEN -1 ELSE 1 END
@@ -249,16 +251,18 @@ CREATE FUNCTION velto_fin.valores_cheque(p_seq numeric, p_data timestamp,
 LANGUAGE plpgsql STABLE AS $$
 DECLARE
     c record;
+    v_seq bigint;
     v_ate timestamp;
     v_perdido boolean;
     v_baixado boolean;
 BEGIN
-    IF p_seq IS NULL OR p_data IS NULL THEN
+    IF p_seq IS NULL OR p_data IS NULL OR p_seq <> trunc(p_seq) THEN
         RETURN;
     END IF;
+    v_seq := p_seq;
     SELECT round(valor, 2) AS valor, data_baixa, data_baixa_perda,
            coalesce(codigo_indice, 1) AS indice
-      INTO c FROM velto_fin.cheque_pre WHERE sequencial_cheque_pre = p_seq;
+      INTO c FROM velto_fin.cheque_pre WHERE sequencial_cheque_pre = v_seq;
     IF NOT FOUND THEN
         RETURN;
     END IF;
@@ -289,7 +293,8 @@ LANGUAGE sql STABLE AS $$
                             WHERE m.cgc = c.cgc_matriz AND m.cgc = m.cgc_matriz
                               AND m.limite_credito IS NOT NULL
                             ORDER BY m.codigo_cliente LIMIT 1), 0), 2)
-      FROM velto_fin.cliente c WHERE c.codigo_cliente = p_cliente
+      FROM velto_fin.cliente c
+     WHERE c.codigo_cliente = CASE WHEN p_cliente = trunc(p_cliente) THEN p_cliente::bigint END
 $$;
 
 CREATE FUNCTION velto_fin.negociado_bordero(p_seq numeric) RETURNS text
@@ -304,7 +309,7 @@ LANGUAGE sql STABLE AS $$
       FROM velto_fin.bordero b
       LEFT JOIN velto_fin.factoring f ON f.codigo_factoring = b.codigo_factoring
       LEFT JOIN velto_fin.banco k ON k.codigo_banco = b.codigo_banco
-     WHERE b.sequencial_bordero = p_seq
+     WHERE b.sequencial_bordero = CASE WHEN p_seq = trunc(p_seq) THEN p_seq::bigint END
 $$;
 
 -- ---------------------------------------------------------------- error messages
