@@ -184,7 +184,9 @@ BEGIN
            coalesce(p.percentual_multa, 0) AS pmulta,
            coalesce(p.percentual_mora_dia, 0) AS pmora,
            coalesce(p.percentual_desconto, 0) AS pdesconto,
-           coalesce(p.dias_carencia, 0) AS carencia
+           coalesce(p.dias_carencia, 0) AS carencia,
+           EXISTS (SELECT 1 FROM velto_fin.instrucao_titulo ins
+                    WHERE ins.sequencial_titulo_receber = tr.sequencial_titulo_receber) AS instrucoes
       INTO t
       FROM velto_fin.titulo_receber tr
       LEFT JOIN velto_fin.parametros p ON p.codigo_empresa = tr.codigo_empresa
@@ -198,7 +200,7 @@ BEGIN
     IF (t.data_baixa IS NOT NULL AND t.data_baixa < v_ate)
        OR (t.data_baixa_perda IS NOT NULL AND t.data_baixa_perda < v_ate) THEN
         aberto := 0;
-    ELSE
+    ELSIF t.instrucoes THEN
         FOR i IN SELECT it.complemento, ic.tipo_modificacao, ic.campo_modificacao
                    FROM velto_fin.instrucao_titulo it
                    JOIN velto_fin.instrucao_cobranca ic
@@ -211,6 +213,8 @@ BEGIN
                 * round(velto.numero_texto(i.complemento), 2);
         END LOOP;
         aberto := greatest(round(t.valor, 2) + v_ajuste - v_principal, 0);
+    ELSE
+        aberto := greatest(round(t.valor, 2) - v_principal, 0);
     END IF;
     v_dias := CASE WHEN t.data_vencimento IS NULL THEN 0
                    ELSE (date_trunc('day', p_data)::date
@@ -226,24 +230,26 @@ BEGIN
     RETURN;
 END $$;
 
+-- Written without FROM, so that the server inlines them into the calling statement (a SQL
+-- function with FROM would be planned again on every call).
 CREATE FUNCTION velto_fin.pkg_titulo_receber__valor_aberto(p_seq numeric, p_data timestamp)
 RETURNS numeric LANGUAGE sql STABLE AS $$
-    SELECT aberto FROM velto_fin.valores_titulo(p_seq, p_data) $$;
+    SELECT (velto_fin.valores_titulo(p_seq, p_data)).aberto $$;
 CREATE FUNCTION velto_fin.pkg_titulo_receber__valor_recebido(p_seq numeric, p_data timestamp)
 RETURNS numeric LANGUAGE sql STABLE AS $$
-    SELECT recebido FROM velto_fin.valores_titulo(p_seq, p_data) $$;
+    SELECT (velto_fin.valores_titulo(p_seq, p_data)).recebido $$;
 CREATE FUNCTION velto_fin.pkg_titulo_receber__valor_multa(p_seq numeric, p_data timestamp)
 RETURNS numeric LANGUAGE sql STABLE AS $$
-    SELECT multa FROM velto_fin.valores_titulo(p_seq, p_data) $$;
+    SELECT (velto_fin.valores_titulo(p_seq, p_data)).multa $$;
 CREATE FUNCTION velto_fin.pkg_titulo_receber__valor_mora(p_seq numeric, p_data timestamp)
 RETURNS numeric LANGUAGE sql STABLE AS $$
-    SELECT mora FROM velto_fin.valores_titulo(p_seq, p_data) $$;
+    SELECT (velto_fin.valores_titulo(p_seq, p_data)).mora $$;
 CREATE FUNCTION velto_fin.pkg_titulo_receber__valor_desconto(p_seq numeric, p_data timestamp)
 RETURNS numeric LANGUAGE sql STABLE AS $$
-    SELECT desconto FROM velto_fin.valores_titulo(p_seq, p_data) $$;
+    SELECT (velto_fin.valores_titulo(p_seq, p_data)).desconto $$;
 CREATE FUNCTION velto_fin.pkg_titulo_receber__valor_atualizado(p_seq numeric, p_data timestamp)
 RETURNS numeric LANGUAGE sql STABLE AS $$
-    SELECT atualizado FROM velto_fin.valores_titulo(p_seq, p_data) $$;
+    SELECT (velto_fin.valores_titulo(p_seq, p_data)).atualizado $$;
 
 -- ---------------------------------------------------------------- post-dated cheques
 CREATE FUNCTION velto_fin.valores_cheque(p_seq numeric, p_data timestamp,
@@ -277,13 +283,13 @@ END $$;
 
 CREATE FUNCTION velto_fin.pkg_cheque_pre__valor_aberto(p_seq numeric, p_data timestamp)
 RETURNS numeric LANGUAGE sql STABLE AS $$
-    SELECT aberto FROM velto_fin.valores_cheque(p_seq, p_data) $$;
+    SELECT (velto_fin.valores_cheque(p_seq, p_data)).aberto $$;
 CREATE FUNCTION velto_fin.pkg_cheque_pre__valor_recebido(p_seq numeric, p_data timestamp)
 RETURNS numeric LANGUAGE sql STABLE AS $$
-    SELECT recebido FROM velto_fin.valores_cheque(p_seq, p_data) $$;
+    SELECT (velto_fin.valores_cheque(p_seq, p_data)).recebido $$;
 CREATE FUNCTION velto_fin.pkg_cheque_pre__valor_atualizado(p_seq numeric, p_data timestamp)
 RETURNS numeric LANGUAGE sql STABLE AS $$
-    SELECT atualizado FROM velto_fin.valores_cheque(p_seq, p_data) $$;
+    SELECT (velto_fin.valores_cheque(p_seq, p_data)).atualizado $$;
 
 -- ---------------------------------------------------------------- others
 CREATE FUNCTION velto_fin.pkg_cliente__limite_credito(p_cliente numeric) RETURNS numeric
