@@ -134,7 +134,21 @@ std::shared_ptr<Document> Report::produce()
     startProgress();
     Producer producer(*this);
     m_document = producer.run();
+    m_progressNow.finished = !m_outputFollows;
     progressPoint(true);
+    return m_document;
+}
+
+std::shared_ptr<Document> Report::produceForOutput()
+{
+    m_outputFollows = true;
+    try {
+        produce();
+    } catch (...) {
+        m_outputFollows = false;
+        throw;
+    }
+    m_outputFollows = false;
     return m_document;
 }
 
@@ -186,8 +200,9 @@ void Report::print()
     if (m_device == QLatin1String("PDFFile")) {
         if (m_textFileName.trimmed().isEmpty())
             throw ReportError(QStringLiteral("Nenhum nome de arquivo foi informado para o PDF."));
-        std::shared_ptr<Document> doc = produce();
+        std::shared_ptr<Document> doc = produceForOutput();
         doc->writePdf(m_textFileName, m_name, [this](int written) { pageOutput(written); });
+        outputDone();
         return;
     }
     std::unique_ptr<QPrinter> printer =
@@ -199,20 +214,33 @@ void Report::print()
         if (!accepted)
             return;
     }
-    std::shared_ptr<Document> doc = produce();
+    std::shared_ptr<Document> doc = produceForOutput();
     if (printer->outputFormat() == QPrinter::PdfFormat && !printer->outputFileName().isEmpty()) {
         // Print to file: written like the PDF device, so a failure leaves no partial file.
         doc->writePdf(printer->outputFileName(), m_name,
                       [this](int written) { pageOutput(written); });
+        outputDone();
         return;
     }
     doc->print(*printer, [this](int written) { pageOutput(written); });
+    outputDone();
 }
 
 void Report::pageOutput(int written)
 {
     m_progressNow.pagesOutput = written;
-    progressPoint(written == m_progressNow.pagesLaidOut);
+    m_progressNow.finished = written == m_progressNow.pagesLaidOut;
+    progressPoint(m_progressNow.finished);
+}
+
+void Report::outputDone()
+{
+    // A page range prints fewer pages than were laid out.
+    if (m_progressNow.finished)
+        return;
+    m_progressNow.finished = true;
+    if (m_progress)
+        m_progress(m_progressNow);
 }
 
 void Report::setPrintDialogHandler(PrintDialogHandler handler)

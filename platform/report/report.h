@@ -89,6 +89,7 @@ public:
         int rowCount = 0;
         int pagesLaidOut = 0;
         int pagesOutput = 0;  // 0 until the device starts
+        bool finished = false;  // the last call of the run: the layout (and output) is done
     };
     using ProgressHandler = std::function<void(const Progress&)>;
     // Called while produce() and the devices run, at most once per progress interval
@@ -167,6 +168,10 @@ private:
     void progressPoint(bool force = false);
     // A device has output `written` pages.
     void pageOutput(int written);
+    // Set while print() lays out pages that a device then outputs.
+    bool m_outputFollows = false;
+    std::shared_ptr<Document> produceForOutput();
+    void outputDone();
 };
 
 // The report inside a SubReport element: title, detail (and groups) and summary; page

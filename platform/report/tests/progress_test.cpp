@@ -6,6 +6,8 @@
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "report.h"
 #include "test_support.h"
 
@@ -70,6 +72,10 @@ TEST_F(ProgressFixture, CountsGrowToTheRowsAndPagesOfTheReport)
     EXPECT_EQ(last.rowsRead, kRows);
     EXPECT_EQ(last.pagesLaidOut, pages);
     EXPECT_EQ(last.pagesOutput, pages);
+    EXPECT_TRUE(last.finished);
+    EXPECT_EQ(std::count_if(seen.begin(), seen.end(), [](const auto& p) { return p.finished; }),
+              1)
+        << "only the last call, after the output";
     // Every page output was told, after the layout had ended.
     std::vector<int> output;
     for (const auto& p : seen)
@@ -154,6 +160,7 @@ TEST_F(ProgressFixture, ACancelBeforeTheProductionDoesNotStopIt)
     EXPECT_FALSE(report.cancelRequested());
     EXPECT_EQ(seen.back().rowsRead, kRows);
     EXPECT_EQ(seen.back().pagesLaidOut, doc->pageCount());
+    EXPECT_TRUE(seen.back().finished) << "no device follows a bare production";
 }
 
 }  // namespace
