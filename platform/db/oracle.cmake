@@ -12,6 +12,7 @@ add_executable(velto_dialect_tests
     ${CMAKE_CURRENT_LIST_DIR}/tests/oracle_translate_test.cpp
     ${CMAKE_CURRENT_LIST_DIR}/tests/oracle_format_test.cpp
     ${CMAKE_CURRENT_LIST_DIR}/tests/oracle_script_test.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/tests/oracle_translate_server_test.cpp
 )
 target_include_directories(velto_dialect_tests PRIVATE ${CMAKE_CURRENT_LIST_DIR})
 target_compile_definitions(velto_dialect_tests PRIVATE
