@@ -14,6 +14,7 @@
 #include "ecos_cabecalho.h"
 #include "ecos_relatorios.h"
 #include "execucao_titulos_receber.h"
+#include "f_progresso.h"
 #include "db/date_time.h"
 #include "db/field.h"
 #include "event_dispatch.h"
@@ -263,13 +264,14 @@ void TF_RTituloReceberAberto::B_VisualizaClick(QObject* Sender)
         vui::abortSilently();
     }
     vrep::Report& relatorio = relatorios.relatorio(rgQuebra->itemIndex(), detalhado);
+    // A production that takes a while shows its progress and may be cancelled.
     if (Sender == B_Imprime) {
         relatorio.setAllowPrintToFile(true);
         relatorio.setDeviceType(QStringLiteral("Printer"));
-        relatorio.print();
+        ExecutaComProgresso(this, relatorio, [&] { relatorio.print(); });
     } else {
         relatorio.setDeviceType(QStringLiteral("Screen"));
-        Preview(Sender, &relatorio);
+        ExecutaComProgresso(this, relatorio, [&] { Preview(Sender, &relatorio); });
     }
 }
 

@@ -13,9 +13,11 @@
 #include <QTest>
 #include <QToolButton>
 #include <cmath>
+#include <iostream>
 #include <memory>
 #include <optional>
 #include <ostream>
+#include <unistd.h>
 
 #include "application.h"
 #include "componentes_painel.h"
@@ -25,6 +27,7 @@
 #include "db/field.h"
 #include "event_dispatch.h"
 #include "f_erro.h"
+#include "f_progresso.h"
 #include "f_rtituloreceberaberto.h"
 #include "message_dialog.h"
 #include "numedit.h"
@@ -74,9 +77,13 @@ public:
             o.erroTraduzido = TF_Erro::TraduzMensagem(o.erroTecnico);
         });
         vrep::Report::setPrintDialogHandler([](QPrinter&, vrep::Report&) { return true; });
+        // No window to show progress in: a terminal gets it as a line on stderr.
+        DefineModoProgresso(isatty(STDERR_FILENO) ? ModoProgresso::Texto : ModoProgresso::Nenhum,
+                            &std::cerr);
     }
     ~ModoLote()
     {
+        DefineModoProgresso(ModoProgresso::Janela);
         vrep::Report::setPrintDialogHandler({});
         vrep::Report::setPrinterFactory({});
         vui::setMessageResponder({});
