@@ -26,6 +26,8 @@ void QueryPipeline::open()
 void QueryPipeline::close()
 {
     m_query.close();
+    m_lastText.clear();
+    m_lastQText.clear();
 }
 
 int QueryPipeline::rowCount() const
@@ -91,8 +93,18 @@ Value QueryPipeline::value(int row, int col) const
     case vdb::VarType::Date:
         return Value::date(v.toDateTime());
     case vdb::VarType::String:
-    case vdb::VarType::UString:
-        return Value::text(QString::fromStdString(v.toString()));
+    case vdb::VarType::UString: {
+        if (m_lastText.size() != static_cast<size_t>(m_query.fieldCount())) {
+            m_lastText.assign(m_query.fieldCount(), std::string());
+            m_lastQText.assign(m_query.fieldCount(), QString());
+        }
+        std::string text = v.toString();
+        if (m_lastQText[col].isNull() || text != m_lastText[col]) {
+            m_lastQText[col] = QString::fromStdString(text);
+            m_lastText[col] = std::move(text);
+        }
+        return Value::text(m_lastQText[col]);
+    }
     case vdb::VarType::Boolean:
         return Value::number(v.toBool() ? 1 : 0);
     default:

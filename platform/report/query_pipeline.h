@@ -33,6 +33,10 @@ private:
     // Field names as last read from the query, checked against the query on every use.
     mutable std::vector<std::string> m_names;
     mutable std::vector<QString> m_qnames;
+    // Last text read per column: a text equal to it (a client's name on each of its rows)
+    // is handed out as the same shared string, so the pages hold it once.
+    mutable std::vector<std::string> m_lastText;
+    mutable std::vector<QString> m_lastQText;
 };
 
 }  // namespace vrep

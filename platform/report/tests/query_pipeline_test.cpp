@@ -84,4 +84,25 @@ TEST_F(QueryFixture, AnOpenQueryIsReadWhereItIsAndReopenedTextIsFollowed)
     EXPECT_THROW(pipe.fieldValue("VALOR"), ReportError);
 }
 
+TEST_F(QueryFixture, ATextEqualToTheRowBeforeIsTheSameSharedString)
+{
+    vdb::Query q;
+    q.setSqlText("select nome from titulo union all select 'Ana' union all select 'Bia' "
+                 "order by 1");
+    q.open();
+    QueryPipeline pipe(QStringLiteral("p"), q);
+    ASSERT_EQ(pipe.rowCount(), 4);
+    const QString a0 = pipe.value(0, 0).toString();
+    const QString a1 = pipe.value(1, 0).toString();
+    const QString b2 = pipe.value(2, 0).toString();
+    const QString b3 = pipe.value(3, 0).toString();
+    EXPECT_EQ(QStringList({a0, a1, b2, b3}), (QStringList{"Ana", "Ana", "Bia", "Bia"}));
+    // Held once by the pages that show them.
+    EXPECT_EQ(a0.constData(), a1.constData());
+    EXPECT_EQ(b2.constData(), b3.constData());
+    // Read again out of order: still the row's own text.
+    EXPECT_EQ(pipe.value(0, 0).toString(), "Ana");
+    EXPECT_EQ(pipe.value(3, 0).toString(), "Bia");
+}
+
 }  // namespace
