@@ -102,6 +102,13 @@ int TF_Progresso::espera()
 void TF_Progresso::atualizar(const vrep::Report::Progress& progresso)
 {
     m_ultimo = progresso;
+    if (m_terminou && !progresso.finished && progresso.rowsRead == 0 &&
+        progresso.pagesLaidOut == 0) {
+        // Another production of the same run (printing from the preview): shown as the
+        // first was.
+        m_terminou = false;
+        m_relogio.restart();
+    }
     if (progresso.finished) {
         // The pages are complete: the preview (or nothing) follows.
         m_terminou = true;

@@ -12,6 +12,7 @@
 #include <QTemporaryDir>
 #include <QTest>
 #include <QThread>
+#include <QToolButton>
 #include <QTimer>
 
 #include "f_preview.h"
@@ -164,6 +165,50 @@ TEST(ProgressWindowQuick, AShortRunShowsNoWindow)
     ExecutaComProgresso(nullptr, report, [&] { report.produce(); });
     EXPECT_FALSE(sawWindow);
     EXPECT_EQ(report.document()->pageCount(), 1);
+}
+
+TEST(ProgressWindowPreview, PrintingFromThePreviewShowsItsProgressToo)
+{
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    const QString file = dir.filePath(QStringLiteral("impresso.pdf"));
+    auto data = printtest::clientRows(kRows);
+    vrep::Report report{QStringLiteral("ppRelatorio")};
+    printtest::setUpReport(report, *data);
+    report.setShowPrintDialog(false);
+    vrep::Report::setPrinterFactory([file] {
+        auto p = std::make_unique<QPrinter>(QPrinter::HighResolution);
+        p->setOutputFormat(QPrinter::PdfFormat);
+        p->setOutputFileName(file);
+        return p;
+    });
+    TF_Progresso::setEspera(0);
+    struct Restore {
+        ~Restore()
+        {
+            TF_Progresso::setEspera(500);
+            vrep::Report::setPrinterFactory(nullptr);
+        }
+    } restore;
+
+    bool printing = false;
+    int rowsWithWindow = 0;
+    report.detail().afterPrint = [&] {
+        if (printing && visibleProgress())
+            ++rowsWithWindow;
+    };
+    printtest::whenModal<TF_Preview>([&](TF_Preview& p) {
+        ASSERT_TRUE(QTest::qWaitFor([&] { return p.executed(); }, 5000));
+        EXPECT_FALSE(visibleProgress()) << "hidden once the pages were complete";
+        printing = true;
+        QTest::mouseClick(p.B_Imprime, Qt::LeftButton);
+        printing = false;
+        EXPECT_FALSE(visibleProgress());
+    });
+    TF_Preview preview;
+    ExecutaComProgresso(nullptr, report, [&] { preview.Execute(&report); });
+    EXPECT_GT(rowsWithWindow, 0);
+    EXPECT_TRUE(printtest::readFile(file).startsWith("%PDF"));
 }
 
 }  // namespace
