@@ -74,6 +74,7 @@ struct Measure {
     int pages = 0;
     long texts = 0;
     long chars = 0;
+    long capacity = 0;  // UTF-16 units the texts' buffers hold
     size_t slotBytes = 0;  // vector capacity of the pages' text lists
     size_t usedBytes = 0;  // of which used
     double ms = 0;
@@ -98,8 +99,10 @@ Measure produce(DataPipeline& data)
         m.texts += static_cast<long>(texts.size());
         m.slotBytes += texts.capacity() * sizeof(TextItem);
         m.usedBytes += texts.size() * sizeof(TextItem);
-        for (const TextItem& t : texts)
+        for (const TextItem& t : texts) {
             m.chars += t.text.size();
+            m.capacity += t.text.capacity();
+        }
     }
     return m;
 }
@@ -109,9 +112,10 @@ void print(const char* what, const Measure& m, int rows)
     std::printf("%-34s %8.1f MB  %7.1f B/line  %5.1f B/text  %d pages, %ld texts, %.0f ms\n",
                 what, m.bytes / 1e6, double(m.bytes) / rows, double(m.bytes) / m.texts, m.pages,
                 m.texts, m.ms);
-    std::printf("%-34s %zu B per text item + %.1f UTF-16 chars per text; text lists %.1f B/line "
+    std::printf("%-34s %zu B per text item + %.1f UTF-16 chars (buffers %.1f) per text; text lists %.1f B/line "
                 "used of %.1f B/line held\n",
-                "", sizeof(TextItem), double(m.chars) / m.texts, double(m.usedBytes) / rows,
+                "", sizeof(TextItem), double(m.chars) / m.texts, double(m.capacity) / m.texts,
+                double(m.usedBytes) / rows,
                 double(m.slotBytes) / rows);
 }
 
