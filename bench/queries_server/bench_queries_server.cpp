@@ -41,6 +41,8 @@
 
 namespace {
 
+std::string g_parar, g_pasta;  // the command that stops the throw-away server, its folder
+
 double agora()
 {
     return std::chrono::duration<double>(std::chrono::steady_clock::now().time_since_epoch())
@@ -175,15 +177,14 @@ int main(int argc, char** argv)
             if (par.compare(0, eq, "VELTO_PG_DIR") == 0) dir = v;
         }
     }
-    struct Parar {
-        std::string script, dir;
-        ~Parar()
-        {
-            // BENCH_KEEP=1 leaves the server running for a look at the plans.
-            if (std::getenv("BENCH_KEEP")) std::printf("server left running in %s\n", dir.c_str());
-            else std::system(("bash '" + script + "' stop '" + dir + "'").c_str());
-        }
-    } parar{script, dir};
+    // The server goes when the program ends, also through falha() (exit).
+    g_parar = "bash '" + script + "' stop '" + dir + "'";
+    g_pasta = dir;
+    std::atexit([] {
+        // BENCH_KEEP=1 leaves the server running for a look at the plans.
+        if (std::getenv("BENCH_KEEP")) std::printf("server left running in %s\n", g_pasta.c_str());
+        else std::system(g_parar.c_str());
+    });
 
     std::printf("demo database with %ld titles\n", titulos);
     const std::string arquivo = criarDemo(titulos);
