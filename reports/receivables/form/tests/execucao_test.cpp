@@ -5,16 +5,19 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QDate>
+#include <QFileInfo>
 #include <QPlainTextEdit>
 #include <QPointer>
 #include <QPrinter>
 #include <QProcess>
+#include <QPushButton>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
 
 #include "db/query.h"
 #include "f_preview.h"
+#include "f_progresso.h"
 #include "janela_teste.h"
 #include "report.h"
 
@@ -669,6 +672,75 @@ TEST_F(Execucao, ErroDoBancoChegaAoTratadorEAJanelaContinua)
     imprime();
     ASSERT_EQ(impressos.size(), 1);
     EXPECT_TRUE(textoPdf(pdfs.last()).contains("TIT-1"));
+}
+
+// ---------------------------------------------------------------------------------------
+// Progress and cancel
+
+// Clicks "Cancelar" in the progress window as soon as it shows, recording where the
+// production stood.
+class CancelaNoProgresso {
+public:
+    CancelaNoProgresso()
+    {
+        TF_Progresso::setEspera(0);
+        m_timer.setInterval(0);
+        QObject::connect(&m_timer, &QTimer::timeout, [this] {
+            for (QWidget* w : QApplication::topLevelWidgets()) {
+                auto* p = qobject_cast<TF_Progresso*>(w);
+                if (!p || !p->isVisible() || p->cancelado()) continue;
+                m_timer.stop();
+                m_onde = p->progresso();
+                ++m_cliques;
+                QTest::mouseClick(p->B_Cancelar, Qt::LeftButton);
+            }
+        });
+        m_timer.start();
+    }
+    ~CancelaNoProgresso() { TF_Progresso::setEspera(500); }
+    int cliques() const { return m_cliques; }
+    const vrep::Report::Progress& onde() const { return m_onde; }
+
+private:
+    QTimer m_timer;
+    int m_cliques = 0;
+    vrep::Report::Progress m_onde;
+};
+
+TEST_F(Execucao, CancelarNoProgressoEncerraSemPreviewNemArquivoEAProximaExecucaoEhCompleta)
+{
+    for (int i = 1; i <= 60; ++i)
+        base->titulo({.numero = "TIT-" + std::to_string(i)});
+    abre();
+    {
+        CancelaNoProgresso cancela;
+        NoPreview preview;
+        visualiza();
+        ASSERT_EQ(cancela.cliques(), 1);
+        EXPECT_LT(cancela.onde().rowsRead, cancela.onde().rowCount);
+        EXPECT_EQ(janela->relatorios.ppRelatorioClienteSimples.document(), nullptr)
+            << "no pages were produced";
+        EXPECT_TRUE(janela->findChildren<TF_Preview*>().isEmpty());
+    }
+    {
+        CancelaNoProgresso cancela;
+        imprime();
+        ASSERT_EQ(cancela.cliques(), 1);
+        ASSERT_EQ(pdfs.size(), 1);
+        EXPECT_FALSE(QFileInfo::exists(pdfs.first())) << "no file for a cancelled print";
+    }
+    EXPECT_TRUE(erros().isEmpty()) << erros().join('\n').toStdString();
+    EXPECT_TRUE(mensagens().isEmpty());
+    EXPECT_EQ(QApplication::activeModalWidget(), nullptr);
+    EXPECT_TRUE(janela->isEnabled());
+
+    // The next run, not cancelled, prints every title.
+    imprime();
+    ASSERT_EQ(pdfs.size(), 2);
+    const QString texto = textoPdf(pdfs.last());
+    EXPECT_TRUE(texto.contains("TIT-1\n") || texto.contains("TIT-1 ")) << texto.toStdString();
+    EXPECT_TRUE(texto.contains("TIT-60")) << texto.toStdString();
+    EXPECT_TRUE(erros().isEmpty()) << erros().join('\n').toStdString();
 }
 
 }  // namespace
