@@ -103,7 +103,9 @@ void ativa(QWidget* janela)
     if (!janela->isActiveWindow()) {
         janela->activateWindow();
         QApplication::setActiveWindow(janela);
-        QTest::qWaitForWindowActive(janela, 2000);
+        // Off screen the window becomes active at once; should it not, focus changes still
+        // reach its controls, so there is nothing more to do either way.
+        (void)QTest::qWaitForWindowActive(janela, 2000);
     }
 }
 

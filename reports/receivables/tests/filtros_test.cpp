@@ -227,7 +227,9 @@ TEST_P(RegrasFixas, RestrictedTextsKeepTheUsersRegions)
     EXPECT_EQ(!DoTitulo(linhas, semRegiao).empty(), todas);
     EXPECT_EQ(!DoTitulo(linhas, recebido2).empty(), todas);
     EXPECT_EQ(!DoTitulo(linhas, baixado2).empty(), todas);
-    if (ComCheques(GetParam())) EXPECT_EQ(!DoTitulo(linhas, cheque2).empty(), todas);
+    if (ComCheques(GetParam())) {
+        EXPECT_EQ(!DoTitulo(linhas, cheque2).empty(), todas);
+    }
 }
 
 // Cheques ignore the cost-object and charging-species filters; an index filter other than

@@ -278,7 +278,7 @@ TEST_F(JanelaTeste, BorderoOferecidoSoDasEmpresasDaChave)
 TEST_F(JanelaTeste, AspasCuringasENumerosEnormesNaoQuebramAsPesquisas)
 {
     abreJanela();
-    for (const QString matriz : {QStringLiteral("1'0%"), QStringLiteral("'); DELETE FROM x; --"),
+    for (const QString& matriz : {QStringLiteral("1'0%"), QStringLiteral("'); DELETE FROM x; --"),
                                  QStringLiteral("_%\t\x01")}) {
         janela->NumEdit7->setText(matriz);
         NaPesquisa pesquisa(QString{});

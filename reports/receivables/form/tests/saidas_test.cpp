@@ -104,8 +104,9 @@ TEST_P(SaidaTeste, DescricaoOuRecusa)
         EXPECT_EQ(foco(), campo);  // the user stays in the field
     }
     EXPECT_EQ(c.rotulo(*janela)->text(), c.rotuloEsperado);
-    if (c.campoDepois != "*")  // "*": as much as the field let the user type
+    if (c.campoDepois != "*") {  // "*": as much as the field let the user type
         EXPECT_EQ(campo->text(), c.campoDepois);
+    }
     EXPECT_TRUE(erros().isEmpty()) << erros().join('\n').toStdString();
 }
 

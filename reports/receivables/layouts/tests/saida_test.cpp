@@ -2,7 +2,7 @@
 // back with pdftotext.
 //
 // Regenerating the reference images after an intended change of the layout:
-//   VREP_UPDATE_GOLDEN=1 QT_QPA_PLATFORM=offscreen velto_receivables_layouts_tests \
+//   VREP_UPDATE_GOLDEN=1 QT_QPA_PLATFORM=offscreen velto_receivables_layouts_tests
 //       --gtest_filter='Golden*'
 // writes golden/<design>.png; review them before committing.
 #include <QDir>
