@@ -3,11 +3,11 @@
 #include <sqlite3.h>
 #include <unistd.h>
 
+#include <cctype>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
-#include <regex>
 #include <set>
 #include <sstream>
 #include <string>
@@ -165,7 +165,22 @@ TEST_F(Lote, PdfCsvEXlsxDoMesmoRelatorio)
     ASSERT_GE(cEmissao, 0);
     ASSERT_GE(cValor, 0);
     ASSERT_GE(cEmpresa, 0);
-    const std::regex data(R"(\d\d/\d\d/\d{4})"), valor(R"(-?\d+(\.\d+)?)");
+    // dd/mm/yyyy; a number with an optional sign and a decimal point.
+    auto ehData = [](const std::string& t) {
+        if (t.size() != 10 || t[2] != '/' || t[5] != '/') return false;
+        for (size_t i : {0, 1, 3, 4, 6, 7, 8, 9})
+            if (!std::isdigit(static_cast<unsigned char>(t[i]))) return false;
+        return true;
+    };
+    auto ehValor = [](const std::string& t) {
+        size_t i = t.rfind('-', 0) == 0 ? 1 : 0, pontos = 0, digitos = 0;
+        for (; i < t.size(); ++i) {
+            if (t[i] == '.') ++pontos;
+            else if (std::isdigit(static_cast<unsigned char>(t[i]))) ++digitos;
+            else return false;
+        }
+        return digitos > 0 && pontos <= 1;
+    };
     int linhas = 0;
     std::set<std::string> empresas;
     while (std::getline(in, linha)) {
@@ -183,9 +198,10 @@ TEST_F(Lote, PdfCsvEXlsxDoMesmoRelatorio)
         ASSERT_EQ(celulas.size(), colunas.size()) << linha;
         ++linhas;
         EXPECT_NE(texto.find(celulas[cNumero]), std::string::npos) << celulas[cNumero];
-        if (!celulas[cEmissao].empty())
-            EXPECT_TRUE(std::regex_match(celulas[cEmissao], data)) << celulas[cEmissao];
-        EXPECT_TRUE(std::regex_match(celulas[cValor], valor)) << celulas[cValor];
+        if (!celulas[cEmissao].empty()) {
+            EXPECT_TRUE(ehData(celulas[cEmissao])) << celulas[cEmissao];
+        }
+        EXPECT_TRUE(ehValor(celulas[cValor])) << celulas[cValor];
         empresas.insert(celulas[cEmpresa]);
     }
     EXPECT_GT(linhas, 0);
