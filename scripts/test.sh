@@ -14,7 +14,10 @@ BUILD=${VELTO_BUILD_DIR:-build}
 ASAN_BUILD=${VELTO_ASAN_BUILD_DIR:-build-asan}
 read -r -a EXTRA <<< "${VELTO_CMAKE_ARGS:-}"
 export QT_QPA_PLATFORM=offscreen
-cmake -S . -B "$BUILD" -DCMAKE_BUILD_TYPE=RelWithDebInfo "${EXTRA[@]}" >/dev/null
+# On CI the normal build fails on any compiler warning.
+WERROR=()
+if [ "${CI:-}" = "true" ]; then WERROR=(-DVELTO_WERROR=ON); fi
+cmake -S . -B "$BUILD" -DCMAKE_BUILD_TYPE=RelWithDebInfo "${WERROR[@]}" "${EXTRA[@]}" >/dev/null
 cmake --build "$BUILD" -j"$JOBS"
 ctest --test-dir "$BUILD" --output-on-failure -j"$JOBS"
 # The database's script tests and the receivables query tests again on a PostgreSQL server:
