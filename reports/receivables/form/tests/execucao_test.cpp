@@ -2,6 +2,8 @@
 // the two buttons. Its refusals and where the focus ends, the IN-list keys, the header
 // echoes as printed, the design of each break, printing and preview, consecutive runs, the
 // situation's sections, the guard against a second click and database failures.
+#include <sqlite3.h>
+
 #include <QApplication>
 #include <QCheckBox>
 #include <QDate>
@@ -670,6 +672,30 @@ TEST_F(Execucao, ErroDoBancoChegaAoTratadorEAJanelaContinua)
     EXPECT_EQ(preview.vezes(), 1);
     EXPECT_EQ(erros().size(), 1) << erros().join('\n').toStdString();
     imprime();
+    ASSERT_EQ(impressos.size(), 1);
+    EXPECT_TRUE(textoPdf(pdfs.last()).contains("TIT-1"));
+}
+
+// Another program holds the database file locked while the report opens: the run ends
+// at the error handler after the engine's wait, nothing is printed, and once the lock is
+// gone the next run prints.
+TEST_F(Execucao, BancoTravadoPorOutraConexaoTerminaNoTratador)
+{
+    base->titulo({.numero = "TIT-1"});
+    abre();
+    sqlite3* outra = nullptr;
+    ASSERT_EQ(sqlite3_open(base->arquivo().c_str(), &outra), SQLITE_OK);
+    ASSERT_EQ(sqlite3_exec(outra, "BEGIN EXCLUSIVE", nullptr, nullptr, nullptr), SQLITE_OK);
+    imprime();
+    sqlite3_exec(outra, "COMMIT", nullptr, nullptr, nullptr);
+    sqlite3_close(outra);
+    ASSERT_EQ(erros().size(), 1);
+    EXPECT_TRUE(erros().first().contains("ORA-")) << erros().first().toStdString();
+    EXPECT_TRUE(impressos.isEmpty());
+    EXPECT_EQ(QApplication::activeModalWidget(), nullptr);
+
+    imprime();
+    EXPECT_EQ(erros().size(), 1) << erros().join('\n').toStdString();
     ASSERT_EQ(impressos.size(), 1);
     EXPECT_TRUE(textoPdf(pdfs.last()).contains("TIT-1"));
 }
