@@ -57,6 +57,29 @@ TEST_P(Ramos, PartlyPaidTitleListsOpenRowAndEachReceipt)
     EXPECT_DOUBLE_EQ(DoTitulo(pendentes, t)[0].num("VALOR_LIQUIDO"), 150);
 }
 
+// A title's updated amount is counted on one of its rows only, and always on
+// the same one whatever order the database reads the branches in: the open row when there
+// is one, else the first receipt by kind (cheque, invoice, title). The title receipt row
+// has no updated amount of its own, so a title whose amounts fell on it would lose them
+// from the totals.
+TEST_P(Ramos, TitleAmountsCountedOnceOnAFixedRow)
+{
+    const int t = base.titulo({.valor = 300});
+    base.recebimento(TipoRecebimento::Titulo, t, {.data = dia(10, 1, 2024), .liquido = 100});
+    base.recebimento(TipoRecebimento::Titulo, t, {.data = dia(12, 1, 2024), .liquido = 20});
+    base.recebimento(TipoRecebimento::Cheque, t, {.data = dia(15, 1, 2024), .liquido = 30});
+    const auto linhas = DoTitulo(detalhe(), t);
+    const bool semAberta = GetParam() == Variante::Permissao;
+    ASSERT_EQ(Tipos(linhas), semAberta ? "RC,RT,RT" : "PE,RC,RT,RT");
+    int comValor = 0;
+    for (const Linha& l : linhas) {
+        const bool portadora = l.txt("TIPO_LIQUIDACAO") == (semAberta ? "RC" : "PE");
+        if (l.num("VALOR_ATUALIZADO") != 0) ++comValor;
+        EXPECT_DOUBLE_EQ(l.num("VALOR_ATUALIZADO"), portadora ? 150 : 0) << l.txt("TIPO_LIQUIDACAO");
+    }
+    EXPECT_EQ(comValor, 1);
+}
+
 // Receipts: the kind of receipt names the row; invoice receipts need a write-off type of
 // the accepted kinds (credit/devolution only in the texts of structure B).
 struct CasoRecebimento {

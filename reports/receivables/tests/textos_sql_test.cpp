@@ -173,13 +173,13 @@ INSTANTIATE_TEST_SUITE_P(
         Trecho{"Ordem", kDetalhe,
                "ORDER BY DESC_OBJ_CUSTO,%QUEBRA%, DATA_VENCIMENTO, ESPECIE, NUMERO_TITULO, QTD_TITULO, TIPO_SIT"},
         Trecho{"Deduplicacao", kDetalhe,
-               "DECODE( ROW_NUMBER() OVER(PARTITION BY CHAVE, TIPO_DOC ORDER BY CHAVE, TIPO_DOC), 1, VALOR_ATUALIZADO, 0) VALOR_ATUALIZADO"},
+               "DECODE( ROW_NUMBER() OVER(PARTITION BY CHAVE, TIPO_DOC ORDER BY CHAVE, TIPO_DOC, TIPO, TIPO_LIQUIDACAO), 1, VALOR_ATUALIZADO, 0) VALOR_ATUALIZADO"},
         Trecho{"DeduplicacaoResumo", [] { auto v = kResumo; v.insert(v.end(), kGeral.begin(), kGeral.end()); return v; }(),
-               "DECODE( ROW_NUMBER() OVER(PARTITION BY SEQUENCIAL_TITULO_RECEBER, TIPO_DOC ORDER BY SEQUENCIAL_TITULO_RECEBER, TIPO_DOC), 1, VALOR, 0) VALOR"},
+               "DECODE( ROW_NUMBER() OVER(PARTITION BY SEQUENCIAL_TITULO_RECEBER, TIPO_DOC ORDER BY SEQUENCIAL_TITULO_RECEBER, TIPO_DOC, TIPO, TIPO_LIQUIDACAO), 1, VALOR, 0) VALOR"},
         Trecho{"AbatimentoResumo",
                {"Q_ResumoRelPermissao", "Q_ResumoTitCheque", "Q_ResumoTitChequePermissao",
                 "Q_ResmGRelPermissao", "Q_ResmGTitCheque", "Q_ResmGTitChequePermissao"},
-               "DECODE( ROW_NUMBER() OVER(PARTITION BY CHAVE ORDER BY CHAVE), 1, ABATIMENTO, 0) ABATIMENTO"},
+               "DECODE( ROW_NUMBER() OVER(PARTITION BY CHAVE ORDER BY CHAVE, TIPO, TIPO_LIQUIDACAO), 1, ABATIMENTO, 0) ABATIMENTO"},
         Trecho{"IndicesResumo", [] { auto v = kResumo; v.insert(v.end(), kGeral.begin(), kGeral.end()); return v; }(),
                "COUNT(DISTINCT Codigo_Indice) over( )qtd_indices"},
         Trecho{"TotalLinhas", kResumo, "SUM(LINHAS) OVER() TOTAL_LINHAS"},
@@ -239,7 +239,7 @@ uint64_t fnv1a(const std::string& s)
     return h;
 }
 
-TEST(TextosSql, ComposedTextsDifferFromTheFormerOnesOnlyInTheTitleRowJoin)
+TEST(TextosSql, ComposedTextsDifferFromTheFormerOnesOnlyInTheTitleRowJoinAndRowOrder)
 {
     const TextoAnterior anteriores[] = {
         {"Q_Relatorio", 0x43a0f8c1009246f8ull, 50595u},
@@ -274,6 +274,12 @@ TEST(TextosSql, ComposedTextsDifferFromTheFormerOnesOnlyInTheTitleRowJoin)
         EXPECT_EQ(linha.substr(linha.find_first_not_of(' ')), mudanca) << a.nome;
         std::string anterior = texto;
         anterior.erase(fimJuncao, fimMudanca - fimJuncao);
+        // every ROW_NUMBER that picks the row carrying a title's amounts orders ties by the
+        // kind of row, so that the pick does not depend on the order rows are read in
+        const std::string desempate = ", TIPO, TIPO_LIQUIDACAO), 1, ";
+        EXPECT_EQ(contar(anterior, desempate), contar(anterior, "ROW_NUMBER()")) << a.nome;
+        for (size_t p = anterior.find(desempate); p != std::string::npos; p = anterior.find(desempate, p))
+            anterior.replace(p, desempate.size(), "), 1, ");
         EXPECT_EQ(anterior.size(), a.tamanho) << a.nome;
         EXPECT_EQ(fnv1a(anterior), a.fnv) << a.nome;
     }
