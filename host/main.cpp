@@ -18,6 +18,7 @@
 #include "host_window.h"
 #include "plugin_loader.h"
 #include "session_parking.h"
+#include "velto_engine.h"
 
 namespace {
 
@@ -59,6 +60,7 @@ QString demoDatabase(QString* error)
 
 int main(int argc, char** argv)
 {
+    velto::setUpEngine();
     // "velto-host batch ...": the report without a person or a display.
     const bool batch = argc > 1 && std::strcmp(argv[1], "batch") == 0;
     if (batch) qputenv("QT_QPA_PLATFORM", "offscreen");

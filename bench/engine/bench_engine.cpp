@@ -18,6 +18,7 @@
 
 #include "db/database.h"
 #include "db/query.h"
+#include "velto_engine.h"
 
 namespace {
 
@@ -150,6 +151,7 @@ double bareRead(const std::string& path, double& checksum)
 
 int main()
 {
+    velto::setUpEngine();
     char tmpl[] = "/tmp/velto_bench_engine_XXXXXX";
     const int fd = mkstemp(tmpl);
     if (fd < 0) {

@@ -16,6 +16,7 @@
 #include "db/database.h"
 #include "db/query.h"
 #include "db/velto_db.h"
+#include "velto_engine.h"
 
 namespace {
 
@@ -58,6 +59,7 @@ bool makeDatabase(const std::string& file)
 
 int main(int argc, char** argv)
 {
+    velto::setUpEngine();
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);

@@ -26,6 +26,7 @@
 #include "display_format.h"
 #include "query_pipeline.h"
 #include "report.h"
+#include "velto_engine.h"
 
 using namespace vrep;
 
@@ -123,6 +124,7 @@ void print(const char* what, const Measure& m, int rows)
 
 int main(int argc, char** argv)
 {
+    velto::setUpEngine();
     QCoreApplication app(argc, argv);
     const int rows = argc > 1 ? std::atoi(argv[1]) : 100000;
     QTemporaryDir dir;

@@ -34,6 +34,7 @@
 #include "execucao_titulos_receber.h"
 #include "velto_routines.h"
 #include "velto_schema.h"
+#include "velto_engine.h"
 
 namespace {
 
@@ -354,6 +355,7 @@ Medida medir(long titulos)
 
 int main(int argc, char** argv)
 {
+    velto::setUpEngine();
     std::vector<long> tamanhos;
     for (int i = 1; i < argc; ++i) tamanhos.push_back(std::atol(argv[i]));
     if (tamanhos.empty()) tamanhos = {10000, 100000};

@@ -38,6 +38,7 @@
 #include "velto_routines.h"
 #include "velto_schema.h"
 #include "velto_server.h"
+#include "velto_engine.h"
 
 namespace {
 
@@ -153,6 +154,7 @@ bool iguais(double a, double b) { return std::fabs(a - b) < 0.005; }
 
 int main(int argc, char** argv)
 {
+    velto::setUpEngine();
     const long titulos = argc > 1 ? std::atol(argv[1]) : 100000;
     const std::string script = std::string(VELTO_SOURCE_DIR) + "/scripts/pg-cluster.sh";
     int st = 0;

@@ -45,6 +45,7 @@
 #include "text_metrics.h"
 #include "velto_routines.h"
 #include "velto_schema.h"
+#include "velto_engine.h"
 
 namespace {
 
@@ -320,6 +321,7 @@ Medida medir(long titulos, int resumo, const QString& pasta)
 
 int main(int argc, char** argv)
 {
+    velto::setUpEngine();
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
     std::vector<long> tamanhos;

@@ -23,6 +23,7 @@
 #include "query.h"
 #include "script_args.h"
 #include "velto_db.h"
+#include "velto_engine.h"
 #include "velto_routines.h"
 #include "velto_schema.h"
 #include "velto_server.h"
@@ -385,6 +386,7 @@ int run(std::vector<std::string> args)
 
 int main(int argc, char** argv)
 {
+    velto::setUpEngine();
     try {
         return run(std::vector<std::string>(argv + 1, argv + argc));
     } catch (const UsageError& e) {

@@ -3,8 +3,11 @@
 
 #include <QApplication>
 
+#include "velto_engine.h"
+
 int main(int argc, char** argv)
 {
+    velto::setUpEngine();
     qputenv("QT_QPA_PLATFORM", qgetenv("QT_QPA_PLATFORM").isEmpty() ? "offscreen" : qgetenv("QT_QPA_PLATFORM"));
     QApplication app(argc, argv);
     ::testing::InitGoogleTest(&argc, argv);

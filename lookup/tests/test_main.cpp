@@ -3,8 +3,11 @@
 
 #include <QApplication>
 
+#include "velto_engine.h"
+
 int main(int argc, char** argv)
 {
+    velto::setUpEngine();
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);

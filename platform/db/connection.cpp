@@ -8,7 +8,7 @@
 
 #include "engine_error.h"
 #include "oracle_dialect.h"
-#include "velto_routines.h"
+#include "database_setup.h"
 
 namespace vdb {
 
@@ -76,7 +76,8 @@ Connection* Connection::open(const std::string& file, const std::string& user)
     c->m_file = file;
     try {
         registerOracleBuiltins(db, user);
-        rc = velto::registerRoutines(db, user);
+        const DatabaseSetup& setup = databaseSetup();
+        rc = setup.embedded ? setup.embedded(db, user) : SQLITE_OK;
         if (rc != SQLITE_OK)
             throw EngineError("Cannot register the database routines on '" + file +
                               "': " + sqlite3_errmsg(db));

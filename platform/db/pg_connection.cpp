@@ -10,6 +10,7 @@
 #include <cstring>
 
 #include "connection.h"
+#include "database_setup.h"
 #include "date_time.h"
 #include "engine_error.h"
 #include "oracle_dialect.h"
@@ -365,15 +366,21 @@ void Connection::setUpServerSession()
         for (int r = 0; r < PQntuples(g.r); ++r)
             m_dateTypes.push_back(static_cast<unsigned>(std::strtoul(PQgetvalue(g.r, r, 0), nullptr, 10)));
     }
+    const DatabaseSetup& setup = databaseSetup();
     // Routines of packages ("velto_fin.pkg_cliente__limite_credito"), so that a call
     // written without an argument list is recognised.
-    {
-        ResultGuard g{PQexec(
+    if (!setup.serverSchemas.empty()) {
+        std::string lista = "{";
+        for (size_t i = 0; i < setup.serverSchemas.size(); ++i)
+            lista += (i ? "," : "") + setup.serverSchemas[i];
+        lista += "}";
+        const char* valores[] = {lista.c_str()};
+        ResultGuard g{PQexecParams(
             m_pg,
             "SELECT upper(n.nspname) || '.' || upper(replace(p.proname, '__', '.')) "
             "FROM pg_proc p JOIN pg_namespace n ON n.oid = p.pronamespace "
-            "WHERE n.nspname IN ('velto', 'velto_fin', 'velto_fis', 'velto_ger', 'velto_ven', "
-            "'velto_mat', 'velto_rh')")};
+            "WHERE n.nspname = ANY($1::text[])",
+            1, nullptr, valores, nullptr, nullptr, 0)};
         if (!ok(g.r)) throwServer(m_pg, g.r);
         std::vector<std::string> keys;
         for (int r = 0; r < PQntuples(g.r); ++r) keys.emplace_back(PQgetvalue(g.r, r, 0));
@@ -381,11 +388,14 @@ void Connection::setUpServerSession()
     }
     // The database's own session start, when it has one (clears what an earlier session
     // with the same server process number left behind).
-    {
-        ResultGuard g{PQexec(m_pg, "SELECT to_regprocedure('velto.iniciar_sessao()') IS NOT NULL")};
+    if (!setup.serverSessionStart.empty()) {
+        const std::string assinatura = setup.serverSessionStart + "()";
+        const char* valores[] = {assinatura.c_str()};
+        ResultGuard g{PQexecParams(m_pg, "SELECT to_regprocedure($1) IS NOT NULL", 1, nullptr,
+                                   valores, nullptr, nullptr, 0)};
         if (!ok(g.r)) throwServer(m_pg, g.r);
         if (PQntuples(g.r) == 1 && PQgetvalue(g.r, 0, 0)[0] == 't')
-            execPlain(m_pg, "SELECT velto.iniciar_sessao()");
+            execPlain(m_pg, ("SELECT " + setup.serverSessionStart + "()").c_str());
     }
 }
 

@@ -7,6 +7,7 @@
 #include <thread>
 
 #include "db/connection.h"
+#include "db/database_setup.h"
 #include "db/database.h"
 #include "db/engine_error.h"
 #include "db/query.h"
@@ -343,3 +344,63 @@ TEST_F(DatabaseTest, CApiReportsFailuresWithoutThrowing)
 }
 
 }  // namespace
+
+// The engine registers what the program's database setup brings on every embedded
+// connection it opens, with the signed-on user, and nothing of any database on its own.
+namespace {
+
+class SetupSwap {
+public:
+    explicit SetupSwap(DatabaseSetup s) : m_saved(databaseSetup()) { setDatabaseSetup(std::move(s)); }
+    ~SetupSwap() { setDatabaseSetup(m_saved); }
+
+private:
+    DatabaseSetup m_saved;
+};
+
+bool hasFunction(Connection* c, const char* name)
+{
+    sqlite3_stmt* st = nullptr;
+    const std::string sql = std::string("SELECT ") + name + "()";
+    const int rc = sqlite3_prepare_v2(c->raw(), sql.c_str(), -1, &st, nullptr);
+    sqlite3_finalize(st);
+    return rc == SQLITE_OK;
+}
+
+}  // namespace
+
+TEST(DatabaseSetupHook, ConnectionsGetWhatTheSetupRegistersAndOnlyThat)
+{
+    TempDb db;
+    {
+        SetupSwap none{DatabaseSetup{}};
+        Connection* c = Connection::open(db.path(), "ANA");
+        EXPECT_FALSE(hasFunction(c, "velto_marca"));
+        EXPECT_FALSE(hasFunction(c, "\"VELTO.PKG_VELTO.GET_EMPRESA\""));  // no ERP routine
+        EXPECT_TRUE(hasFunction(c, "ORA_SYSDATE"));  // the dialect's own
+        Connection::destroy(c);
+    }
+    std::string seenUser;
+    DatabaseSetup marca;
+    marca.embedded = [&seenUser](sqlite3* h, const std::string& user) {
+        seenUser = user;
+        return sqlite3_create_function(
+            h, "velto_marca", 0, SQLITE_UTF8, nullptr,
+            [](sqlite3_context* ctx, int, sqlite3_value**) { sqlite3_result_int(ctx, 7); },
+            nullptr, nullptr);
+    };
+    {
+        SetupSwap s{marca};
+        Connection* c = Connection::open(db.path(), "ANA");
+        EXPECT_EQ(seenUser, "ANA");
+        EXPECT_TRUE(hasFunction(c, "velto_marca"));
+        Connection::destroy(c);
+    }
+    DatabaseSetup falha;
+    falha.embedded = [](sqlite3*, const std::string&) { return SQLITE_ERROR; };
+    {
+        SetupSwap s{falha};
+        const std::string msg = errorOf([&] { Connection::destroy(Connection::open(db.path(), "ANA")); });
+        EXPECT_NE(msg.find("Cannot register the database routines"), std::string::npos) << msg;
+    }
+}

@@ -2,8 +2,11 @@
 #include <QLocale>
 #include <gtest/gtest.h>
 
+#include "velto_engine.h"
+
 int main(int argc, char** argv)
 {
+    velto::setUpEngine();
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
     QLocale::setDefault(QLocale(QLocale::Portuguese, QLocale::Brazil));
