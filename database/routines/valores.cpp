@@ -23,6 +23,21 @@ void resultError(sqlite3_context* ctx, const std::string& s)
 
 int64_t toCents(double v) { return std::llround(v * 100.0); }
 
+// cents x factor / divisor, rounded to cents half away from zero as decimal arithmetic
+// rounds it. Quotations are stored with six decimals and percentages with four, so the
+// factor is exact in millionths; in binary floating point a product that ends in exactly
+// half a cent (1234 x 0.125 %) may fall a hair below it and round the other way.
+int64_t centsTimes(int64_t cents, double factor, int64_t divisor = 1)
+{
+    constexpr int64_t kMilionesimos = 1000000;
+    const __int128 f = std::llround(factor * static_cast<double>(kMilionesimos));
+    const __int128 produto = static_cast<__int128>(cents) * f;
+    const __int128 den = static_cast<__int128>(kMilionesimos) * divisor;
+    const __int128 abs = produto < 0 ? -produto : produto;
+    const __int128 q = (abs + den / 2) / den;
+    return static_cast<int64_t>(produto < 0 ? -q : q);
+}
+
 void resultCents(sqlite3_context* ctx, int64_t cents)
 {
     sqlite3_result_double(ctx, static_cast<double>(cents) / 100.0);
@@ -167,21 +182,20 @@ int64_t diasAtraso(const Titulo& t, double d)
 int64_t multa(const Titulo& t, int64_t aberto, double d)
 {
     if (aberto == 0 || diasAtraso(t, d) <= t.carencia || diasAtraso(t, d) <= 0) return 0;
-    return std::llround(static_cast<double>(aberto) * t.multa / 100.0);
+    return centsTimes(aberto, t.multa, 100);
 }
 
 int64_t mora(const Titulo& t, int64_t aberto, double d)
 {
     int64_t dias = diasAtraso(t, d);
     if (aberto == 0 || dias <= 0) return 0;
-    return std::llround(static_cast<double>(aberto) * t.moraDia / 100.0 *
-                        static_cast<double>(dias));
+    return centsTimes(aberto * dias, t.moraDia, 100);
 }
 
 int64_t desconto(const Titulo& t, int64_t aberto, double d)
 {
     if (aberto == 0 || !t.vencimento || diasAtraso(t, d) >= 0) return 0;
-    return std::llround(static_cast<double>(aberto) * t.desconto / 100.0);
+    return centsTimes(aberto, t.desconto, 100);
 }
 
 // Quotation of an index at d (index 1 is the currency itself). nullopt: no quotation.
@@ -256,7 +270,7 @@ void fnTitulo(sqlite3_context* ctx, int, sqlite3_value** argv)
         auto q = cotacao(s, t.indice, d, f);
         if (!f.texto.empty()) return resultError(ctx, f.texto);
         if (!q) return sqlite3_result_null(ctx);  // the index has no quotation yet
-        return resultCents(ctx, std::llround(static_cast<double>(devido) * *q));
+        return resultCents(ctx, centsTimes(devido, *q));
     }
     }
 }
@@ -289,7 +303,7 @@ void fnCheque(sqlite3_context* ctx, int, sqlite3_value** argv)
         auto q = cotacao(s, indice, d, f);
         if (!f.texto.empty()) return resultError(ctx, f.texto);
         if (!q) return sqlite3_result_null(ctx);
-        return resultCents(ctx, std::llround(static_cast<double>(aberto) * *q));
+        return resultCents(ctx, centsTimes(aberto, *q));
     }
     }
 }
