@@ -291,6 +291,21 @@ struct PdfFileWriter::Impl {
     std::string content;
     bool committed = false;
 
+    // Texts that show the page count ("PageCount", "PageDescription") on pages written
+    // before the count is known: each page draws a form of its own there, and the forms
+    // are written with the final count when the file is committed.
+    struct Deferred {
+        int object = 0;
+        int page = 0;  // 0-based
+        QRectF rect;   // mm on the page
+        FontSpec font;
+        Align align = Align::Left;
+        QRgb color = 0xff000000;
+        uint8_t flag = 0;
+        QString text;  // the description's pattern ("Página %1 de %2")
+    };
+    std::vector<Deferred> deferred;
+
     int newObject()
     {
         offsets.push_back(-1);
@@ -465,6 +480,11 @@ struct PdfFileWriter::Impl {
     void writeFont(FontProgram& f, int type0, int cid, int descriptor, int file, int toUnicode);
     void writePage(const Page& page, const std::vector<FontSpec>& fonts,
                    const std::vector<QImage>& images);
+    // Builds the content stream of a page (or of a form `heightMm` tall) into `content`.
+    // With `defer`, texts waiting for the page count become form references.
+    void buildContent(const Page& page, const std::vector<FontSpec>& fonts,
+                      const std::vector<QImage>& images, double heightMm, bool defer);
+    void writeDeferred(int total);
 };
 
 PdfFileWriter::PdfFileWriter(const QString& fileName, const PageSetup& setup,
@@ -513,7 +533,50 @@ void PdfFileWriter::addPage(const Page& page, const std::vector<FontSpec>& fonts
 void PdfFileWriter::Impl::writePage(const Page& page, const std::vector<FontSpec>& fonts,
                                     const std::vector<QImage>& images)
 {
-    const double H = setup.height * kPtPerMm;
+    buildContent(page, fonts, images, setup.height, true);
+    const std::string packed = deflate(content.data(), content.size(), kPdfDeflateLevel);
+    const int contentId = newObject();
+    streamObject(contentId, "<< /Filter /FlateDecode", packed);
+    const int pageId = newObject();
+    std::string d = "<< /Type /Page /Parent 2 0 R /Resources 3 0 R /Contents ";
+    appendInt(d, contentId);
+    d += " 0 R >>";
+    dictObject(pageId, d);
+    pageIds.push_back(pageId);
+}
+
+void PdfFileWriter::Impl::writeDeferred(int total)
+{
+    for (const Deferred& f : deferred) {
+        Page one;
+        TextItem t;
+        t.rect = QRectF(0, 0, f.rect.width(), f.rect.height());
+        t.text = f.flag == TextItem::PageCount ? QString::number(total)
+                                               : f.text.arg(f.page + 1).arg(total);
+        t.align = f.align;
+        t.color = f.color;
+        t.font = 0;
+        one.texts.push_back(std::move(t));
+        buildContent(one, {f.font}, {}, f.rect.height(), false);
+        // The form inherits the page's fill colour at the point it is drawn: set its own.
+        std::string cor;
+        appendColor(cor, f.color | 0xff000000, "rg");
+        content.insert(0, cor);
+        std::string d = "<< /Type /XObject /Subtype /Form /BBox [0 0 ";
+        appendNum(d, f.rect.width() * kPtPerMm);
+        d += ' ';
+        appendNum(d, f.rect.height() * kPtPerMm);
+        d += "] /Resources 3 0 R /Filter /FlateDecode";
+        streamObject(f.object, d, deflate(content.data(), content.size(), kPdfDeflateLevel));
+    }
+    deferred.clear();
+}
+
+void PdfFileWriter::Impl::buildContent(const Page& page, const std::vector<FontSpec>& fonts,
+                                       const std::vector<QImage>& images, double heightMm,
+                                       bool defer)
+{
+    const double H = heightMm * kPtPerMm;
     const double k = kPtPerMm;
     std::string& c = content;
     c.clear();
@@ -610,8 +673,37 @@ void PdfFileWriter::Impl::writePage(const Page& page, const std::vector<FontSpec
     const FontProgram* currentFont = nullptr;
     double currentSize = 0;
     long long lastX = 0, lastY = 0;  // hundredths of a point
+    QString resolved;
     for (const TextItem& it : page.texts) {
-        if (it.text.isEmpty() || it.font >= fonts.size())
+        if (it.font >= fonts.size())
+            continue;
+        const QString* text = &it.text;
+        if (defer && it.flag == TextItem::PageNo) {
+            resolved = QString::number(pageIds.size() + 1);
+            text = &resolved;
+        } else if (defer && (it.flag == TextItem::PageCount ||
+                             it.flag == TextItem::PageDescription)) {
+            Deferred f;
+            f.object = newObject();
+            f.page = static_cast<int>(pageIds.size());
+            f.rect = it.rect;
+            f.font = fonts[it.font];
+            f.align = it.align;
+            f.color = it.color;
+            f.flag = it.flag;
+            f.text = it.text;
+            if (inText) {
+                c += "ET\n";
+                inText = false;
+            }
+            lastX = lastY = 0;
+            c += "q 1 0 0 1 ";
+            appendNum(c, it.rect.left() * k), c += ' ', appendNum(c, H - it.rect.bottom() * k);
+            c += " cm /Tx", appendInt(c, f.object), c += " Do Q\n";
+            deferred.push_back(std::move(f));
+            continue;
+        }
+        if (text->isEmpty())
             continue;
         const UsedFont uf = fontFor(fonts[it.font]);  // a copy: the fallback may add fonts
         FontProgram& f = *uf.program;
@@ -620,8 +712,8 @@ void PdfFileWriter::Impl::writePage(const Page& page, const std::vector<FontSpec
         kernBefore.clear();
         runs.clear();
         double widthPt = 0;
-        const char16_t* s = reinterpret_cast<const char16_t*>(it.text.utf16());
-        const qsizetype n = it.text.size();
+        const char16_t* s = reinterpret_cast<const char16_t*>(text->utf16());
+        const qsizetype n = text->size();
         char16_t prev = 0;
         for (qsizetype i = 0; i < n; ++i) {
             char32_t ch = s[i];
@@ -706,16 +798,6 @@ void PdfFileWriter::Impl::writePage(const Page& page, const std::vector<FontSpec
     }
     if (inText)
         c += "ET\n";
-
-    const std::string packed = deflate(c.data(), c.size(), kPdfDeflateLevel);
-    const int contentId = newObject();
-    streamObject(contentId, "<< /Filter /FlateDecode", packed);
-    const int pageId = newObject();
-    std::string d = "<< /Type /Page /Parent 2 0 R /Resources 3 0 R /Contents ";
-    appendInt(d, contentId);
-    d += " 0 R >>";
-    dictObject(pageId, d);
-    pageIds.push_back(pageId);
 }
 
 void PdfFileWriter::Impl::writeFont(FontProgram& f, int type0, int cid, int descriptor,
@@ -876,6 +958,15 @@ void PdfFileWriter::commit()
         return;
     if (d.pageIds.empty())
         d.writePage(Page{}, {}, {});
+    std::string forms;
+    for (const Impl::Deferred& f : d.deferred) {
+        forms += " /Tx";
+        appendInt(forms, f.object);
+        forms += ' ';
+        appendInt(forms, f.object);
+        forms += " 0 R";
+    }
+    d.writeDeferred(static_cast<int>(d.pageIds.size()));  // marks the glyphs they use
 
     std::string resources = "<< /ProcSet [/PDF /Text /ImageB /ImageC]";
     std::string fontDict;
@@ -893,8 +984,8 @@ void PdfFileWriter::commit()
     }
     if (!fontDict.empty())
         resources += " /Font <<" + fontDict + " >>";
-    if (!d.xobjects.empty()) {
-        resources += " /XObject <<";
+    if (!d.xobjects.empty() || !forms.empty()) {
+        resources += " /XObject <<" + forms;
         for (const auto& [name, obj] : d.xobjects) {
             resources += " /Im";
             appendInt(resources, name);

@@ -588,6 +588,19 @@ void Producer::finishPage()
         placeOnPage(b, false);
     m_pageOpen = false;
     m_root.m_progressNow.pagesLaidOut = m_pageIndex + 1;
+    if (m_sink) {
+        Page& page = m_doc->page(m_pageIndex);
+        while (!m_pageVars.empty() && m_pageVars.back().first == m_pageIndex) {
+            TextItem& t = page.texts[m_pageVars.back().second];
+            if (t.flag == TextItem::PageNo) {
+                t.text = QString::number(m_pageIndex + 1);
+                t.flag = TextItem::Plain;
+            }
+            m_pageVars.pop_back();
+        }
+        m_sink(page, *m_doc);
+        page = Page{};
+    }
     m_root.progressPoint();
 }
 

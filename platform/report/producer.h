@@ -6,6 +6,7 @@
 // numbers and the page count are filled in when the last page is known, so no event runs
 // twice.
 #include <QDateTime>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <unordered_map>
@@ -24,6 +25,11 @@ class Report;
 class Producer {
 public:
     explicit Producer(Report& root);
+    // A page is handed here as soon as it is complete, with its page number filled in and
+    // its page-count texts still flagged, and then released from the document (which keeps
+    // counting it): a long report written page by page holds one page at a time.
+    using PageSink = std::function<void(const Page&, const Document&)>;
+    void setPageSink(PageSink sink) { m_sink = std::move(sink); }
     std::shared_ptr<Document> run();
 
 private:
@@ -52,6 +58,7 @@ private:
     void closePipelines();
 
     Report& m_root;
+    PageSink m_sink;
     std::shared_ptr<Document> m_doc;
     TextMeasurer m_measure;
     std::unordered_map<const Element*, std::pair<FontSpec, uint16_t>> m_fontCache;

@@ -7,6 +7,7 @@
 #include <QStandardPaths>
 #include <QVBoxLayout>
 
+#include "pdf_writer.h"
 #include "producer.h"
 #include "viewer.h"
 
@@ -133,6 +134,8 @@ std::shared_ptr<Document> Report::produce()
 {
     startProgress();
     Producer producer(*this);
+    if (m_pageSink)
+        producer.setPageSink(m_pageSink);
     m_document = producer.run();
     m_progressNow.finished = !m_outputFollows;
     progressPoint(true);
@@ -200,8 +203,24 @@ void Report::print()
     if (m_device == QLatin1String("PDFFile")) {
         if (m_textFileName.trimmed().isEmpty())
             throw ReportError(QStringLiteral("Nenhum nome de arquivo foi informado para o PDF."));
-        std::shared_ptr<Document> doc = produceForOutput();
-        doc->writePdf(m_textFileName, m_name, [this](int written) { pageOutput(written); });
+        // Pages go to the file as they are laid out; the file is renamed over the target
+        // only when complete (a failure or a cancel removes it).
+        PdfFileWriter writer(m_textFileName, m_page, m_name);
+        m_pageSink = [this, &writer](const Page& page, const Document& doc) {
+            if (m_pageTap)
+                m_pageTap(page, doc);
+            writer.addPage(page, doc.fonts(), doc.images());
+            m_progressNow.pagesOutput = writer.pageCount();
+        };
+        try {
+            produceForOutput();
+        } catch (...) {
+            m_pageSink = nullptr;
+            throw;
+        }
+        m_pageSink = nullptr;
+        writer.commit();
+        m_progressNow.pagesOutput = writer.pageCount();
         outputDone();
         return;
     }

@@ -125,8 +125,13 @@ public:
     void setShowPrintDialog(bool on) { m_showPrintDialog = on; }
 
     // Runs the report to its device: "Screen" hands it to the screen previewer, "Printer"
-    // asks the print dialog (when on) and prints, "PDFFile" writes the file.
+    // asks the print dialog (when on) and prints, "PDFFile" writes the file. The "PDFFile"
+    // device writes each page as soon as it is laid out and releases it: afterwards
+    // document() counts the pages but holds none of their items.
     void print();
+    // Shown each page the "PDFFile" device writes, before it is released (benchmarks).
+    using PageTap = std::function<void(const Page&, const Document&)>;
+    void setPageTap(PageTap tap) { m_pageTap = std::move(tap); }
 
     // The print dialog; returns false when the user cancels. The default shows QPrintDialog.
     using PrintDialogHandler = std::function<bool(QPrinter&, Report&)>;
@@ -170,6 +175,8 @@ private:
     void pageOutput(int written);
     // Set while print() lays out pages that a device then outputs.
     bool m_outputFollows = false;
+    PageTap m_pageTap;
+    std::function<void(const Page&, const Document&)> m_pageSink;  // the PDF device's writer
     std::shared_ptr<Document> produceForOutput();
     void outputDone();
 };

@@ -6,6 +6,7 @@
 #include <QPainter>
 #include <QPrinter>
 #include <QProcess>
+#include <QRegularExpression>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
@@ -69,6 +70,84 @@ TEST_F(PdfFixture, WritesTextThatPdftotextReadsWithTheFontsEmbedded)
     }
     // Nothing but the PDF is left in the folder.
     EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files), QStringList{"saida.pdf"});
+}
+
+// The PDF device writes each page as it is laid out, the page count ("Página 2 de 3")
+// filled in when the file is finished; the pages look as the ones the document writes
+// from memory, and the report keeps none of their items afterwards.
+TEST(PdfStreaming, PagesWrittenAsLaidOutLookLikeTheDocumentsOwn)
+{
+    QTemporaryDir dir;
+    QStringList clients;
+    std::vector<double> values;
+    for (int i = 0; i < 90; ++i) {
+        clients << QStringLiteral("Cliente %1").arg(i);
+        values.push_back(10.5 * i);
+    }
+    auto data = clientRows(clients, values);
+    Report r;
+    setUpSimpleReport(r, *data);
+    const auto inMemory = r.produce();
+    ASSERT_GE(inMemory->pageCount(), 3);
+    const QString fromMemory = dir.filePath("memoria.pdf");
+    inMemory->writePdf(fromMemory);
+
+    const QString streamed = dir.filePath("fluxo.pdf");
+    r.setDeviceType(QStringLiteral("PDFFile"));
+    r.setTextFileName(streamed);
+    r.print();
+    ASSERT_TRUE(r.document());
+    EXPECT_EQ(r.document()->pageCount(), inMemory->pageCount());
+    for (int i = 0; i < r.document()->pageCount(); ++i)
+        EXPECT_TRUE(r.document()->page(i).empty()) << "page " << i << " still held";
+
+    const int pages = inMemory->pageCount();
+    const QString text = run("pdftotext", {"-layout", streamed, "-"});
+    for (int i = 1; i <= pages; ++i) {
+        const QString d = QStringLiteral("Página %1 de %2").arg(i).arg(pages);
+        EXPECT_TRUE(text.contains(d)) << d.toStdString();
+    }
+    EXPECT_TRUE(text.contains("Cliente 89"));
+    // Every word at the same place in both files (the count's forms included).
+    const auto boxes = [](const QString& pdf) {
+        QStringList out;
+        const QString html = run("pdftotext", {"-bbox", pdf, "-"});
+        static const QRegularExpression word(
+            QStringLiteral("<word xMin=\"([0-9.]+)\" yMin=\"([0-9.]+)\"[^>]*>([^<]*)</word>"));
+        for (auto m = word.globalMatch(html); m.hasNext();) {
+            const auto w = m.next();
+            out << QStringLiteral("%1@%2,%3")
+                       .arg(w.captured(3))
+                       .arg(qRound(w.captured(1).toDouble()))
+                       .arg(qRound(w.captured(2).toDouble()));
+        }
+        return out;
+    };
+    const QStringList a = boxes(fromMemory), b = boxes(streamed);
+    EXPECT_GT(a.size(), 100);
+    EXPECT_EQ(a, b);
+    for (int page = 1; page <= pages; page += pages - 1) {
+        QImage img[2];
+        int k = 0;
+        for (const QString& pdf : {fromMemory, streamed}) {
+            const QString base = dir.filePath(QStringLiteral("p%1-%2").arg(page).arg(k));
+            QProcess::execute("pdftoppm", {"-r", "60", "-gray", "-png", "-singlefile", "-f",
+                                           QString::number(page), "-l", QString::number(page),
+                                           pdf, base});
+            img[k++] = QImage(base + ".png");
+        }
+        ASSERT_FALSE(img[0].isNull());
+        ASSERT_EQ(img[0].size(), img[1].size());
+        int differing = 0, inked = 0;
+        for (int y = 0; y < img[0].height(); ++y)
+            for (int x = 0; x < img[0].width(); ++x) {
+                const int a = qGray(img[0].pixel(x, y)), b = qGray(img[1].pixel(x, y));
+                inked += a < 200;
+                differing += std::abs(a - b) > 64;
+            }
+        EXPECT_GT(inked, 500) << "page " << page;
+        EXPECT_LT(differing, inked / 100 + 5) << "page " << page;
+    }
 }
 
 TEST_F(PdfFixture, FailingProductionLeavesTheExistingFileUntouched)

@@ -117,10 +117,11 @@ TEST_P(CancelledPdf, LeavesNoFileAndTheNextRunIsComplete)
     });
     EXPECT_THROW(report.print(), ReportCancelled);
     ASSERT_FALSE(seen.empty());
-    if (c.moment == Moment::Layout)
-        EXPECT_LT(seen.back().rowsRead, kRows) << "stopped midway";
-    else
-        EXPECT_LT(seen.back().pagesOutput, seen.back().pagesLaidOut) << "stopped midway";
+    EXPECT_LT(seen.back().rowsRead, kRows) << "stopped midway";
+    if (c.moment == Moment::Output) {
+        EXPECT_EQ(seen.back().pagesOutput, seen.back().pagesLaidOut)
+            << "the PDF device writes each page as soon as it is laid out";
+    }
     EXPECT_FALSE(data->active()) << "the pipeline is closed";
     if (c.existing) {
         QFile f(file);
