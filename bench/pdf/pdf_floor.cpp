@@ -133,111 +133,154 @@ struct Font {
 
 }  // namespace
 
-bool writeRawPdfFloor(const vrep::Document& doc, const QString& fileName)
-{
-    FILE* out = std::fopen(fileName.toLocal8Bit().constData(), "wb");
-    if (!out)
-        return false;
-    // Fonts by file, and each design font's file.
+struct RawPdfFloor::Impl {
+    FILE* out = nullptr;
+    vrep::PageSetup setup;
     std::vector<std::unique_ptr<Font>> fonts;
     std::map<std::string, int> byFile;
-    std::vector<int> fontOf;
-    for (const FontSpec& spec : doc.fonts()) {
-        const std::string file = fontFile(spec);
-        auto it = byFile.find(file);
-        if (it == byFile.end()) {
-            it = byFile.emplace(file, static_cast<int>(fonts.size())).first;
-            fonts.push_back(std::make_unique<Font>(file));
-        }
-        fontOf.push_back(it->second);
-    }
-
+    std::vector<int> fontOf;  // design font index -> font file
     long long pos = 0;
     std::vector<long long> offsets{0, 0, 0, 0};
-    auto put = [&](const std::string& s) {
+    std::vector<int> pageIds;
+    std::string c;
+
+    void put(const std::string& s)
+    {
         std::fwrite(s.data(), 1, s.size(), out);
         pos += static_cast<long long>(s.size());
-    };
-    auto object = [&](const std::string& body) {
+    }
+    int object(const std::string& body)
+    {
         offsets.push_back(pos);
         put(std::to_string(offsets.size() - 1) + " 0 obj\n" + body + "\nendobj\n");
         return static_cast<int>(offsets.size() - 1);
-    };
-    auto stream = [&](const std::string& dict, const std::string& data) {
+    }
+    int stream(const std::string& dict, const std::string& data)
+    {
         offsets.push_back(pos);
         put(std::to_string(offsets.size() - 1) + " 0 obj\n" + dict + " /Length " +
             std::to_string(data.size()) + " >>\nstream\n");
         put(data);
         put("\nendstream\nendobj\n");
         return static_cast<int>(offsets.size() - 1);
-    };
-    put("%PDF-1.7\n");
-    const double k = 72.0 / 25.4, H = doc.pageSetup().height * k;
-    std::string c;
-    std::vector<int> pageIds;
-    for (int p = 0; p < doc.pageCount(); ++p) {
-        const vrep::Page& page = doc.page(p);
-        c.clear();
-        for (const vrep::RectItem& r : page.rects) {
-            if (!r.filled)
-                continue;
-            num(c, qRed(r.fill) / 255.0), c += ' ', num(c, qGreen(r.fill) / 255.0), c += ' ';
-            num(c, qBlue(r.fill) / 255.0), c += " rg ";
-            num(c, r.rect.x() * k), c += ' ', num(c, H - r.rect.bottom() * k), c += ' ';
-            num(c, r.rect.width() * k), c += ' ', num(c, r.rect.height() * k), c += " re f\n";
-        }
-        for (const vrep::LineItem& l : page.lines) {
-            num(c, l.weight), c += " w ";
-            num(c, l.from.x() * k), c += ' ', num(c, H - l.from.y() * k), c += " m ";
-            num(c, l.to.x() * k), c += ' ', num(c, H - l.to.y() * k), c += " l S\n";
-        }
-        c += "0 g BT\n";
-        int current = -1;
-        long long lx = 0, ly = 0;
-        for (const vrep::TextItem& t : page.texts) {
-            if (t.text.isEmpty())
-                continue;
-            const int fi = fontOf[t.font];
-            Font& f = *fonts[fi];
-            const double size = doc.font(t.font).size;
-            if (t.font != current) {
-                c += "/F" + std::to_string(fi) + ' ';
-                num(c, size);
-                c += " Tf\n";
-                current = t.font;
-            }
-            double x = t.rect.left() * k;
-            if (t.align != vrep::Align::Left) {
-                long long w = 0;
-                for (QChar ch : t.text)
-                    w += f.advance[f.glyphOf(ch.unicode())];
-                const double wPt = double(w) * size / f.upem;
-                x = t.align == vrep::Align::Right ? t.rect.right() * k - wPt
-                                                  : x + (t.rect.width() * k - wPt) / 2;
-            }
-            const long long X = std::llround(x * 100),
-                            Y = std::llround((H - t.rect.top() * k - f.ascender * size / f.upem) *
-                                             100);
-            num(c, (X - lx) / 100.0);
-            c += ' ';
-            num(c, (Y - ly) / 100.0);
-            c += " Td <";
-            lx = X;
-            ly = Y;
-            for (QChar ch : t.text) {
-                const int32_t g = f.glyphOf(ch.unicode());
-                f.used[g] = ch.unicode();
-                hex4(c, static_cast<unsigned>(g));
-            }
-            c += ">Tj\n";
-        }
-        c += "ET\n";
-        const int content =
-            stream("<< /Filter /FlateDecode", deflateStr(c, vrep::kPdfDeflateLevel));
-        pageIds.push_back(object("<< /Type /Page /Parent 2 0 R /Resources 3 0 R /Contents " +
-                                 std::to_string(content) + " 0 R >>"));
     }
+    // The font files of the document's design fonts (the list grows while a report runs).
+    void mapFonts(const vrep::Document& doc)
+    {
+        for (size_t i = fontOf.size(); i < doc.fonts().size(); ++i) {
+            const std::string file = fontFile(doc.fonts()[i]);
+            auto it = byFile.find(file);
+            if (it == byFile.end()) {
+                it = byFile.emplace(file, static_cast<int>(fonts.size())).first;
+                fonts.push_back(std::make_unique<Font>(file));
+            }
+            fontOf.push_back(it->second);
+        }
+    }
+};
 
+RawPdfFloor::RawPdfFloor(const QString& fileName, const vrep::PageSetup& setup)
+    : d(std::make_unique<Impl>())
+{
+    d->setup = setup;
+    d->out = std::fopen(fileName.toLocal8Bit().constData(), "wb");
+    if (d->out)
+        d->put("%PDF-1.7\n");
+}
+
+RawPdfFloor::~RawPdfFloor()
+{
+    if (d->out)
+        std::fclose(d->out);
+}
+
+bool RawPdfFloor::ok() const { return d->out != nullptr; }
+
+void RawPdfFloor::addPage(const vrep::Page& page, const vrep::Document& doc)
+{
+    Impl& f0 = *d;
+    f0.mapFonts(doc);
+    auto& fonts = f0.fonts;
+    auto& fontOf = f0.fontOf;
+    auto& pageIds = f0.pageIds;
+    auto& c = f0.c;
+    auto stream = [&](const std::string& dict, const std::string& data) { return f0.stream(dict, data); };
+    auto object = [&](const std::string& body) { return f0.object(body); };
+    const double k = 72.0 / 25.4, H = f0.setup.height * k;
+    c.clear();
+    for (const vrep::RectItem& r : page.rects) {
+        if (!r.filled)
+            continue;
+        num(c, qRed(r.fill) / 255.0), c += ' ', num(c, qGreen(r.fill) / 255.0), c += ' ';
+        num(c, qBlue(r.fill) / 255.0), c += " rg ";
+        num(c, r.rect.x() * k), c += ' ', num(c, H - r.rect.bottom() * k), c += ' ';
+        num(c, r.rect.width() * k), c += ' ', num(c, r.rect.height() * k), c += " re f\n";
+    }
+    for (const vrep::LineItem& l : page.lines) {
+        num(c, l.weight), c += " w ";
+        num(c, l.from.x() * k), c += ' ', num(c, H - l.from.y() * k), c += " m ";
+        num(c, l.to.x() * k), c += ' ', num(c, H - l.to.y() * k), c += " l S\n";
+    }
+    c += "0 g BT\n";
+    int current = -1;
+    long long lx = 0, ly = 0;
+    for (const vrep::TextItem& t : page.texts) {
+        if (t.text.isEmpty())
+            continue;
+        const int fi = fontOf[t.font];
+        Font& f = *fonts[fi];
+        const double size = doc.font(t.font).size;
+        if (t.font != current) {
+            c += "/F" + std::to_string(fi) + ' ';
+            num(c, size);
+            c += " Tf\n";
+            current = t.font;
+        }
+        double x = t.rect.left() * k;
+        if (t.align != vrep::Align::Left) {
+            long long w = 0;
+            for (QChar ch : t.text)
+                w += f.advance[f.glyphOf(ch.unicode())];
+            const double wPt = double(w) * size / f.upem;
+            x = t.align == vrep::Align::Right ? t.rect.right() * k - wPt
+                                              : x + (t.rect.width() * k - wPt) / 2;
+        }
+        const long long X = std::llround(x * 100),
+                        Y = std::llround((H - t.rect.top() * k - f.ascender * size / f.upem) *
+                                         100);
+        num(c, (X - lx) / 100.0);
+        c += ' ';
+        num(c, (Y - ly) / 100.0);
+        c += " Td <";
+        lx = X;
+        ly = Y;
+        for (QChar ch : t.text) {
+            const int32_t g = f.glyphOf(ch.unicode());
+            f.used[g] = ch.unicode();
+            hex4(c, static_cast<unsigned>(g));
+        }
+        c += ">Tj\n";
+    }
+    c += "ET\n";
+    const int content =
+        stream("<< /Filter /FlateDecode", deflateStr(c, vrep::kPdfDeflateLevel));
+    pageIds.push_back(object("<< /Type /Page /Parent 2 0 R /Resources 3 0 R /Contents " +
+                             std::to_string(content) + " 0 R >>"));
+}
+
+bool RawPdfFloor::finish()
+{
+    Impl& f0 = *d;
+    if (!f0.out)
+        return false;
+    auto& fonts = f0.fonts;
+    auto& pageIds = f0.pageIds;
+    auto& offsets = f0.offsets;
+    auto& pos = f0.pos;
+    auto put = [&](const std::string& s) { f0.put(s); };
+    auto stream = [&](const std::string& dict, const std::string& data) { return f0.stream(dict, data); };
+    auto object = [&](const std::string& body) { return f0.object(body); };
+    const double k = 72.0 / 25.4, H = f0.setup.height * k;
     std::string fontRefs;
     for (size_t fi = 0; fi < fonts.size(); ++fi) {
         Font& f = *fonts[fi];
@@ -305,7 +348,7 @@ bool writeRawPdfFloor(const vrep::Document& doc, const QString& fileName)
     for (int id : pageIds)
         kids += std::to_string(id) + " 0 R ";
     std::string box;
-    num(box, doc.pageSetup().width * k);
+    num(box, f0.setup.width * k);
     box += ' ';
     num(box, H);
     put("2 0 obj\n<< /Type /Pages /MediaBox [0 0 " + box + "] /Count " +
@@ -322,7 +365,19 @@ bool writeRawPdfFloor(const vrep::Document& doc, const QString& fileName)
     x += "trailer\n<< /Size " + std::to_string(offsets.size()) + " /Root 1 0 R >>\nstartxref\n" +
          std::to_string(xref) + "\n%%EOF\n";
     put(x);
-    return std::fclose(out) == 0;
+    const bool closed = std::fclose(f0.out) == 0;
+    f0.out = nullptr;
+    return closed;
+}
+
+bool writeRawPdfFloor(const vrep::Document& doc, const QString& fileName)
+{
+    RawPdfFloor floor(fileName, doc.pageSetup());
+    if (!floor.ok())
+        return false;
+    for (int p = 0; p < doc.pageCount(); ++p)
+        floor.addPage(doc.page(p), doc);
+    return floor.finish();
 }
 
 }  // namespace vbench

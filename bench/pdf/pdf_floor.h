@@ -7,6 +7,7 @@
 //
 // Link the target velto_bench_pdf_floor.
 #include <QString>
+#include <memory>
 
 #include "document.h"
 
@@ -15,5 +16,22 @@ namespace vbench {
 // Writes the document's pages to `fileName` (no temporary file, no error recovery: a floor).
 // Returns false when the file cannot be opened.
 bool writeRawPdfFloor(const vrep::Document& doc, const QString& fileName);
+
+// The same, page by page, for pages handed over as a report lays them out.
+class RawPdfFloor {
+public:
+    RawPdfFloor(const QString& fileName, const vrep::PageSetup& setup);
+    ~RawPdfFloor();
+    RawPdfFloor(const RawPdfFloor&) = delete;
+    RawPdfFloor& operator=(const RawPdfFloor&) = delete;
+    bool ok() const;  // the file could be opened
+    // `doc` is the document the page belongs to (its fonts).
+    void addPage(const vrep::Page& page, const vrep::Document& doc);
+    bool finish();
+
+private:
+    struct Impl;
+    std::unique_ptr<Impl> d;
+};
 
 }  // namespace vbench

@@ -1,16 +1,21 @@
 // Produces the detailed client design of the receivables report ("Todos", one-year period)
-// to a PDF file on demo databases of 10,000 and 100,000 titles, and measures side by side
-// the two floors of that production:
+// to a PDF file through the "PDFFile" device on demo databases of 10,000, 100,000 and
+// 1,000,000 titles, and measures in the same run the two floors of that production:
 //   - the data: the same translated detail statement stepped with the bare SQLite API on a
 //     connection configured like the engine's (the routines registered, a 64 MiB page cache),
 //     every column of every row read once;
-//   - the drawing: the same texts at the same positions drawn with a bare QPdfWriter loop.
+//   - the drawing: the raw PDF floor (bench/pdf/pdf_floor.h): the same texts at the same
+//     positions written as content streams and deflated, the fonts embedded as the device
+//     embeds them. It is fed each page as the device writes it, and its time is taken out
+//     of the production's.
+// At the smallest size the device alone is also timed on the produced document, against
+// the raw floor and against a QPdfWriter loop drawing the same texts.
 //
-// Targets: production <= 1.5 x (data floor + drawing floor) for each size; cost per result
-// row at the largest size at most 1.3 x the cost per row at the smallest (linear growth);
-// peak memory under 1 GB. Exit status 1 when a target is missed.
+// Targets: production <= 2 x (data floor + drawing floor) at every size; the device <= 3 x
+// the raw floor and >= 5 x faster than QPdfWriter; 10 times the titles at most 11 times the
+// production time; peak memory under 2 GiB. Exit status 1 when a target is missed.
 //
-//   bench_run [TITLES...]        (default: 10000 100000)
+//   bench_run [TITLES...]        (default: 10000 100000 1000000)
 //
 // The production runs with "Imprimir Resumo de Índices" checked, as the window starts: every
 // break group opens its own index summary, a query per group that neither floor contains, so
@@ -39,6 +44,7 @@
 #include "db/query.h"
 #include "db/velto_db.h"
 #include "demo_generator.h"
+#include "pdf_floor.h"
 #include "estado_painel_titulos_receber.h"
 #include "execucao_titulos_receber.h"
 #include "relatorios_titulos_receber.h"
@@ -85,6 +91,12 @@ std::string criarDemo(long titulos)
     if (velto::registerRoutines(db, "VELTO") != SQLITE_OK) falha(sqlite3_errmsg(db));
     velto::DemoOptions op;
     op.titles = titulos;
+    if (titulos >= 500000)
+        op.progress = [](int64_t feitos, int64_t total) {
+            std::fprintf(stderr, "\r  demo: %lld of %lld titles", static_cast<long long>(feitos),
+                         static_cast<long long>(total));
+            if (feitos == total) std::fprintf(stderr, "\n");
+        };
     if (!velto::generateDemo(db, op, nullptr, &erro)) falha(erro);
     sqlite3_close(db);
     return nome;
@@ -127,12 +139,9 @@ void copiarClausulaIn(sqlite3* destino)
     sqlite3_finalize(ins);
 }
 
-// Data floor: the query's translated text, bound with its values, every cell read once.
-long passoBruto(sqlite3* db, vdb::Query& q)
+// Binds a query's parameter values to the bare statement of its translated text.
+void ligarBruto(sqlite3_stmt* st, const vdb::Translation& t, vdb::Query& q)
 {
-    const vdb::Translation t = vdb::translateOracle(q.sqlText());
-    sqlite3_stmt* st = nullptr;
-    if (sqlite3_prepare_v2(db, t.sql.c_str(), -1, &st, nullptr) != SQLITE_OK) falha(sqlite3_errmsg(db));
     for (size_t i = 0; i < t.params.size(); ++i) {
         const vdb::Param* p = q.findParam(t.params[i]);
         const int idx = static_cast<int>(i) + 1;
@@ -150,6 +159,11 @@ long passoBruto(sqlite3* db, vdb::Query& q)
         default: sqlite3_bind_double(st, idx, p->value().toDouble()); break;
         }
     }
+}
+
+// Steps a bound statement to its end, every cell of every row read once; resets it.
+long passosBrutos(sqlite3_stmt* st)
+{
     long linhas = 0;
     const int n = sqlite3_column_count(st);
     volatile double soma = 0;
@@ -164,8 +178,66 @@ long passoBruto(sqlite3* db, vdb::Query& q)
             }
         }
     }
+    sqlite3_reset(st);
+    return linhas;
+}
+
+sqlite3_stmt* prepararBruto(sqlite3* db, const vdb::Translation& t)
+{
+    sqlite3_stmt* st = nullptr;
+    if (sqlite3_prepare_v2(db, t.sql.c_str(), -1, &st, nullptr) != SQLITE_OK) falha(sqlite3_errmsg(db));
+    return st;
+}
+
+// Data floor of one query: its translated text, bound with its values, every cell read once.
+long passoBruto(sqlite3* db, vdb::Query& q)
+{
+    const vdb::Translation t = vdb::translateOracle(q.sqlText());
+    sqlite3_stmt* st = prepararBruto(db, t);
+    ligarBruto(st, t, q);
+    const long linhas = passosBrutos(st);
     sqlite3_finalize(st);
     return linhas;
+}
+
+// Last row of each break group of the client design (cost object, client).
+std::vector<int> ultimasDosGrupos(ConsultasTitulosReceber& c)
+{
+    if (!c.Q_Relatorio.active()) c.Q_Relatorio.open();
+    std::vector<int> ultimas;
+    std::string anterior;
+    for (int i = 0; i < c.Q_Relatorio.recordCount(); ++i) {
+        c.Q_Relatorio.moveTo(i);
+        const std::string chave = c.Q_Relatorio.fieldByName("COD_OBJ_CUSTO").asString() + "|" +
+                                  c.Q_Relatorio.fieldByName("SACADO").asString();
+        if (i > 0 && chave != anterior) ultimas.push_back(i - 1);
+        anterior = chave;
+    }
+    if (c.Q_Relatorio.recordCount() > 0) ultimas.push_back(c.Q_Relatorio.recordCount() - 1);
+    return ultimas;
+}
+
+// Data floor of the per-group index summaries: the summary's statement prepared once, then
+// bound with each group's values and stepped. CPU time of the bare part only.
+double resumosBrutos(sqlite3* db, ConsultasTitulosReceber& c, const std::vector<int>& ultimas)
+{
+    if (ultimas.empty()) return 0;
+    if (!c.Q_Relatorio.active()) c.Q_Relatorio.open();
+    c.Q_Relatorio.moveTo(ultimas[0]);
+    c.preparar_resumo_quebra();
+    const vdb::Translation t = vdb::translateOracle(c.Q_ResumoRel.sqlText());
+    sqlite3_stmt* st = prepararBruto(db, t);
+    double tempo = 0;
+    for (int u : ultimas) {
+        c.Q_Relatorio.moveTo(u);
+        c.preparar_resumo_quebra();
+        const double t0 = agora();
+        ligarBruto(st, t, c.Q_ResumoRel);
+        passosBrutos(st);
+        tempo += agora() - t0;
+    }
+    sqlite3_finalize(st);
+    return tempo;
 }
 
 // BENCH_PLANO=1: the query plan of a query's translated text on the bare connection, and
@@ -191,7 +263,7 @@ void planoBruto(sqlite3* db, vdb::Query& q)
     std::printf("  prepare+bind+steps %.2f ms, %ld rows\n", (agora() - t0) * 1000, n);
 }
 
-// Drawing floor: every text item of every page, at its position, with a bare QPdfWriter.
+// A QPdfWriter loop: every text item of every page, at its position.
 void desenhoBruto(const vrep::Document& doc, const QString& arquivo)
 {
     QPdfWriter pdf(arquivo);
@@ -228,9 +300,12 @@ struct Medida {
     long titulos = 0, linhas = 0;
     int paginas = 0;
     double producao = 0, dados = 0, desenho = 0, resumos = 0, memoria = 0;
+    // the device alone on the produced document (smallest size only): own writer, raw
+    // floor, QPdfWriter loop
+    double dispositivo = 0, bruto = 0, qpdf = 0;
 };
 
-Medida medir(long titulos, int resumo, const QString& pasta)
+Medida medir(long titulos, int resumo, const QString& pasta, bool medirDispositivo)
 {
     Medida m;
     m.titulos = titulos;
@@ -262,38 +337,65 @@ Medida medir(long titulos, int resumo, const QString& pasta)
         copiarClausulaIn(bruta);
 
         m.producao = m.dados = m.desenho = 1e9;
-        for (int i = 0; i < 3; ++i) {
+        const int vezes = titulos >= 500000 ? 1 : 3;
+        std::vector<int> ultimas;  // last row of each break group
+        for (int i = 0; i < vezes; ++i) {
             r.v_sequencial_titulo = 0;
             c.Q_Relatorio.close();  // the report opens it, as after a run's preview
+            // The raw floor gets each page as the device writes it; its time is its own.
+            vbench::RawPdfFloor chao(pasta + "/bruto.pdf", desenho.pageSetup());
+            if (!chao.ok()) falha("raw floor file");
+            double tChao = 0;
+            desenho.setPageTap([&](const vrep::Page& pagina, const vrep::Document& doc) {
+                const double a = agora();
+                chao.addPage(pagina, doc);
+                tChao += agora() - a;
+            });
             double t0 = agora();
             desenho.print();
             double t1 = agora();
-            m.producao = std::min(m.producao, t1 - t0);
+            desenho.setPageTap(nullptr);
+            m.producao = std::min(m.producao, t1 - t0 - tChao);
             m.paginas = desenho.document()->pageCount();
+            t0 = agora();
+            if (!chao.finish()) falha("raw floor file");
+            m.desenho = std::min(m.desenho, tChao + agora() - t0);
 
+            // the detail rows, the general index summary and each group's summary
             t0 = agora();
             m.linhas = passoBruto(bruta, c.Q_Relatorio);
+            if (painel.resumoIndices) passoBruto(bruta, c.Q_ResmGRel);
             t1 = agora();
-            m.dados = std::min(m.dados, t1 - t0);
-
-            t0 = agora();
-            desenhoBruto(*desenho.document(), pasta + "/bruto.pdf");
-            t1 = agora();
-            m.desenho = std::min(m.desenho, t1 - t0);
+            double dados = t1 - t0;
+            if (painel.resumoIndices) {
+                if (ultimas.empty()) ultimas = ultimasDosGrupos(c);
+                dados += resumosBrutos(bruta, c, ultimas);
+            }
+            m.dados = std::min(m.dados, dados);
+        }
+        if (medirDispositivo) {
+            // The device alone, on the pages laid out in memory.
+            r.v_sequencial_titulo = 0;
+            c.Q_Relatorio.close();
+            desenho.setDeviceType("Screen");
+            const std::shared_ptr<vrep::Document> doc = desenho.produce();
+            m.dispositivo = m.bruto = m.qpdf = 1e9;
+            for (int i = 0; i < 3; ++i) {
+                double t0 = agora();
+                doc->writePdf(pasta + "/dispositivo.pdf");
+                m.dispositivo = std::min(m.dispositivo, agora() - t0);
+                t0 = agora();
+                vbench::writeRawPdfFloor(*doc, pasta + "/bruto.pdf");
+                m.bruto = std::min(m.bruto, agora() - t0);
+            }
+            const double t0 = agora();
+            desenhoBruto(*doc, pasta + "/qpdf.pdf");
+            m.qpdf = agora() - t0;
+            desenho.setDeviceType("PDFFile");
         }
         if (resumo > 0) {
             // the per-group summary of the first groups, opened as the break footers do
-            c.Q_Relatorio.open();
-            std::vector<int> ultimas;  // last row of each break group
-            std::string anterior;
-            for (int i = 0; i < c.Q_Relatorio.recordCount(); ++i) {
-                c.Q_Relatorio.moveTo(i);
-                const std::string chave = c.Q_Relatorio.fieldByName("COD_OBJ_CUSTO").asString() +
-                                          "|" + c.Q_Relatorio.fieldByName("SACADO").asString();
-                if (i > 0 && chave != anterior) ultimas.push_back(i - 1);
-                anterior = chave;
-            }
-            ultimas.push_back(c.Q_Relatorio.recordCount() - 1);
+            if (ultimas.empty()) ultimas = ultimasDosGrupos(c);
             const int n = std::min<int>(resumo, static_cast<int>(ultimas.size()));
             c.Q_ResumoRel_pronta = false;
             const double t0 = agora();
@@ -326,36 +428,47 @@ int main(int argc, char** argv)
     QApplication app(argc, argv);
     std::vector<long> tamanhos;
     for (int i = 1; i < argc; ++i) tamanhos.push_back(std::atol(argv[i]));
-    if (tamanhos.empty()) tamanhos = {10000, 100000};
+    if (tamanhos.empty()) tamanhos = {10000, 100000, 1000000};
     const int resumo = std::getenv("BENCH_RESUMO") ? std::atoi(std::getenv("BENCH_RESUMO")) : 0;
     QTemporaryDir pasta;
     bool ok = true;
     std::vector<Medida> medidas;
     std::printf("detailed client design to PDF, \"Todos\", one-year period, per-group index "
-                "summaries %s\n", std::getenv("BENCH_SEM_RESUMO") ? "unchecked" : "checked");
-    for (long n : tamanhos) {
+                "summaries %s; CPU time\n", std::getenv("BENCH_SEM_RESUMO") ? "unchecked" : "checked");
+    for (size_t i = 0; i < tamanhos.size(); ++i) {
+        const long n = tamanhos[i];
         std::printf("demo database with %ld titles\n", n);
-        Medida m = medir(n, resumo, pasta.path());
+        std::fflush(stdout);
+        Medida m = medir(n, resumo, pasta.path(), i == 0);
         const double chao = m.dados + m.desenho;
         const double razao = m.producao / chao;
         std::printf("  %ld rows, %d pages\n", m.linhas, m.paginas);
-        std::printf("  production %.3f s CPU; floors: data %.3f s + drawing %.3f s = %.3f s; "
-                    "ratio %.2f (target <= 1.50)\n",
+        std::printf("  production %.3f s; floors: data %.3f s + raw PDF %.3f s = %.3f s; "
+                    "ratio %.2f (target <= 2.00)\n",
                     m.producao, m.dados, m.desenho, chao, razao);
-        std::printf("  peak memory %.0f MiB (target < 1024)\n", m.memoria);
-        ok = ok && razao <= 1.5 && m.memoria < 1024;
+        ok = ok && razao <= 2.0;
+        if (i == 0) {
+            const double d = m.dispositivo / m.bruto, q = m.qpdf / m.dispositivo;
+            std::printf("  PDF device alone %.3f s, raw PDF floor %.3f s: ratio %.2f (target <= "
+                        "3.00); QPdfWriter loop %.3f s: %.1f x slower (target >= 5)\n",
+                        m.dispositivo, m.bruto, d, m.qpdf, q);
+            ok = ok && d <= 3.0 && q >= 5.0;
+        }
+        std::printf("  peak memory so far %.0f MiB (target < 2048)\n", m.memoria);
+        ok = ok && m.memoria < 2048;
+        std::fflush(stdout);
         medidas.push_back(m);
     }
     for (size_t i = 1; i < medidas.size(); ++i) {
-        const double porLinha0 = medidas[0].producao / static_cast<double>(medidas[0].linhas);
-        const double porLinha = medidas[i].producao / static_cast<double>(medidas[i].linhas);
-        const double crescimento = porLinha / porLinha0;
-        std::printf("growth %ld -> %ld titles: rows x%.2f, production time x%.2f, time per row "
-                    "x%.2f (target <= 1.30)\n",
-                    medidas[0].titulos, medidas[i].titulos,
-                    double(medidas[i].linhas) / double(medidas[0].linhas),
-                    medidas[i].producao / medidas[0].producao, crescimento);
-        ok = ok && crescimento <= 1.3;
+        const Medida& a = medidas[i - 1];
+        const Medida& b = medidas[i];
+        const double titulos = double(b.titulos) / double(a.titulos);
+        const double tempo = b.producao / a.producao;
+        std::printf("growth %ld -> %ld titles (x%.1f): rows x%.2f, production time x%.2f "
+                    "(target <= x%.1f)\n",
+                    a.titulos, b.titulos, titulos, double(b.linhas) / double(a.linhas), tempo,
+                    1.1 * titulos);
+        ok = ok && tempo <= 1.1 * titulos;
     }
     std::printf("%s\n", ok ? "targets met" : "TARGET MISSED");
     return ok ? 0 : 1;

@@ -269,6 +269,12 @@ double ConsultasTitulosReceber::numeroBordero(const std::string& texto)
 
 void ConsultasTitulosReceber::abrir_resumo_quebra()
 {
+    preparar_resumo_quebra();
+    Q_ResumoRel.open();
+}
+
+void ConsultasTitulosReceber::preparar_resumo_quebra()
+{
     Q_ResumoRel.close();
     struct Filtro {
         const char* titulo;
@@ -307,7 +313,6 @@ void ConsultasTitulosReceber::abrir_resumo_quebra()
     Q_ResumoRel.paramByName("CODIGO_OBJETO_CUSTO")
         .setAsFloat(Q_Relatorio.fieldByName("COD_OBJ_CUSTO").asFloat());
     Q_ResumoRel.paramByName("TIPO_CLIENTE").setAsFloat(sequencialTipoCliente(m_painel.tipoCliente()));
-    Q_ResumoRel.open();
 }
 
 void ConsultasTitulosReceber::abrirCotacoes(double data)

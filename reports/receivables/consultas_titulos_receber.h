@@ -68,6 +68,8 @@ public:
     static void remover_secao(vdb::Query& Query, const std::string& Secao);
     // Filters Q_ResumoRel to the break group of the current Q_Relatorio row and opens it.
     void abrir_resumo_quebra();
+    // The same without opening it (its text and parameters as the opening would use).
+    void preparar_resumo_quebra();
     // Gives every parameter of `origem` that `destino` also has its value and type.
     static void copiarParametros(vdb::Query& origem, vdb::Query& destino);
     // Rebuilds Q_SubRelatorio, binds the quotation date and opens it on its first row.
