@@ -147,9 +147,10 @@ protected:
     velto_db_handle* novaConexao = nullptr;
 };
 
-// An unlinked file stays open for the connection that has it: the engine reads and writes
-// it through the open handle, so the run that was producing pages ends normally with every
-// title, and so does the next one. Nothing recreates a file at the old path.
+// An unlinked file stays open for the connection that has it: the engine reads it through
+// the open handle, so the run that was producing pages ends normally with every title, and
+// so do the next ones (they write only the session's IN-list table). Nothing recreates a
+// file at the old path; a write into a stored table is refused as read-only.
 TEST_F(Falhas, ArquivoDoBancoRemovidoDuranteAProducaoOExecucaoSegueNoArquivoAberto)
 {
     const QString arquivo = QString::fromStdString(base->arquivo());
@@ -175,6 +176,14 @@ TEST_F(Falhas, ArquivoDoBancoRemovidoDuranteAProducaoOExecucaoSegueNoArquivoAber
     EXPECT_TRUE(erros().isEmpty()) << erros().join('\n').toStdString();
     EXPECT_FALSE(QFileInfo::exists(arquivo)) << "a new empty database was created at the old path";
     esperaJanelaLivre();
+    // The run writes only the session's own IN-list table; a write into a stored table of
+    // the removed file is refused, so nothing is written where no one will find it.
+    try {
+        base->exec("INSERT INTO VELTO_FIN.BANCO VALUES (9, 'BANCO NOVE')");
+        ADD_FAILURE() << "a write into the removed file went through";
+    } catch (const std::exception& e) {
+        EXPECT_TRUE(QString::fromUtf8(e.what()).startsWith(QLatin1String("ORA-16000"))) << e.what();
+    }
 }
 
 // The host closes the connection it lent while the pages are produced: the next database
