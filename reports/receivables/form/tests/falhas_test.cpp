@@ -1,7 +1,6 @@
 // The report run under real faults of its database in the middle of producing the pages:
 // the database file removed, and the host's connection closed. The real engine, file and
 // window; the fault strikes once the progress window shows.
-#include <sqlite3.h>
 #include <unistd.h>
 
 #include <QApplication>
