@@ -4,6 +4,10 @@
 // prepared and executed by psql with its output discarded ("\timing" of EXECUTE). Then
 // checks that the rows and amounts are those of the same run on the embedded database.
 //
+// Then produces the report itself (detailed client design, per-group index summaries, to
+// PDF) on both databases and compares the texts of the two files: every row and amount of
+// the report the same on both backends.
+//
 // Target: engine time <= 2 x psql time (wall clock: the work is in the server's process).
 // Exit status 1 when the target is missed or the results differ; 0 with a line saying so
 // when no PostgreSQL server programs are installed.
@@ -12,6 +16,9 @@
 //
 // The server is a throw-away cluster (scripts/pg-cluster.sh), removed at the end.
 #include <sqlite3.h>
+
+#include <QApplication>
+#include <QDateTime>
 #include <unistd.h>
 
 #include <chrono>
@@ -35,6 +42,7 @@
 #include "demo_generator.h"
 #include "estado_painel_titulos_receber.h"
 #include "execucao_titulos_receber.h"
+#include "relatorios_titulos_receber.h"
 #include "velto_routines.h"
 #include "velto_schema.h"
 #include "velto_server.h"
@@ -111,6 +119,9 @@ std::string criarDemo(long titulos)
 struct Resultado {
     long linhas = 0;
     double aberto = 0, atualizado = 0, liquido = 0, recebido = 0;
+    double producao = 0;  // s, the report to PDF
+    int paginas = 0;
+    std::string texto;    // pdftotext of the report
 };
 
 // Runs the report's detail query on `conexao` (a file or a postgresql:// URL) as the panel
@@ -143,6 +154,24 @@ Resultado rodar(const std::string& conexao, F&& depois)
             r.recebido += q.fieldByName("VALOR_RECEBIDO").asFloat();
         }
         depois(data, c);
+
+        // The report to PDF, printed at a fixed time so that both files may be compared.
+        RelatoriosTitulosReceber rel(c, painel);
+        vrep::Report& desenho = rel.ppRelatorioCliente;
+        desenho.setPrintDateTime(QDateTime(QDate(2024, 6, 28), QTime(12, 0)));
+        desenho.setDeviceType("PDFFile");
+        char nome[] = "/tmp/velto-bench-server-pdf-XXXXXX";
+        const int fd = mkstemp(nome);
+        if (fd < 0) falha("mkstemp");
+        ::close(fd);
+        desenho.setTextFileName(QString::fromLocal8Bit(nome));
+        c.Q_Relatorio.close();
+        const double t0 = agora();
+        desenho.print();
+        r.producao = agora() - t0;
+        r.paginas = desenho.document()->pageCount();
+        r.texto = saida(std::string("pdftotext -layout '") + nome + "' -");
+        std::remove(nome);
     }
     velto_db_close(h);
     return r;
@@ -155,6 +184,8 @@ bool iguais(double a, double b) { return std::fabs(a - b) < 0.005; }
 int main(int argc, char** argv)
 {
     velto::setUpEngine();
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
     const long titulos = argc > 1 ? std::atol(argv[1]) : 100000;
     const std::string script = std::string(VELTO_SOURCE_DIR) + "/scripts/pg-cluster.sh";
     int st = 0;
@@ -288,7 +319,16 @@ int main(int argc, char** argv)
         std::printf("  embedded: %ld rows, open %.2f, updated %.2f, net %.2f, received %.2f\n",
                     embutido.linhas, embutido.aberto, embutido.atualizado, embutido.liquido,
                     embutido.recebido);
-    const bool ok = razao <= 2.0 && mesmos;
+    const bool relatorioIgual = servidor.texto == embutido.texto && !servidor.texto.empty();
+    std::printf("  report to PDF: %d pages in %.1f s on the server, %d pages in %.1f s embedded; "
+                "texts %s\n", servidor.paginas, servidor.producao, embutido.paginas,
+                embutido.producao, relatorioIgual ? "identical" : "DIFFER");
+    if (!relatorioIgual) {
+        std::ofstream("/tmp/velto-bench-report-server.txt") << servidor.texto;
+        std::ofstream("/tmp/velto-bench-report-embedded.txt") << embutido.texto;
+        std::printf("  texts kept in /tmp/velto-bench-report-{server,embedded}.txt\n");
+    }
+    const bool ok = razao <= 2.0 && mesmos && relatorioIgual;
     std::printf("%s\n", ok ? "targets met" : "TARGET MISSED");
     return ok ? 0 : 1;
 }

@@ -1,5 +1,7 @@
 // Which rows each branch of the detail query gives: open titles, receipts of the three
 // kinds, write-offs by instruction and post-dated cheques, in each of the four texts.
+#include <map>
+
 #include "relatorio_teste.h"
 
 namespace {
@@ -78,6 +80,33 @@ TEST_P(Ramos, TitleAmountsCountedOnceOnAFixedRow)
         EXPECT_DOUBLE_EQ(l.num("VALOR_ATUALIZADO"), portadora ? 150 : 0) << l.txt("TIPO_LIQUIDACAO");
     }
     EXPECT_EQ(comValor, 1);
+}
+
+// A title's lines are numbered (QTD_TITULO, which orders them on the page and starts the
+// running sum) in a fixed order: the open row first, then the liquidations by date,
+// whatever order the receipts were entered in.
+TEST_P(Ramos, TitleLinesNumberedOpenRowFirstThenByDate)
+{
+    const int t = base.titulo({.valor = 300});
+    base.recebimento(TipoRecebimento::Titulo, t, {.data = dia(20, 1, 2024), .liquido = 50});
+    base.recebimento(TipoRecebimento::Titulo, t, {.data = dia(10, 1, 2024), .liquido = 100});
+    const auto linhas = DoTitulo(detalhe(), t);
+    const bool semAberta = GetParam() == Variante::Permissao;
+    ASSERT_EQ(linhas.size(), semAberta ? 2u : 3u);
+    std::map<int, std::string> ordem;
+    for (const Linha& l : linhas) {
+        const std::string quando =
+            l.nulo("DATA_LIQUIDACAO") ? "aberto" : std::to_string(static_cast<int>(l.num("DATA_LIQUIDACAO")));
+        ordem[static_cast<int>(l.num("QTD_TITULO"))] = quando;
+    }
+    std::vector<std::string> esperado;
+    if (!semAberta) esperado.push_back("aberto");
+    esperado.push_back(std::to_string(static_cast<int>(dia(10, 1, 2024))));
+    esperado.push_back(std::to_string(static_cast<int>(dia(20, 1, 2024))));
+    std::vector<std::string> obtido;
+    for (const auto& [n, q] : ordem) obtido.push_back(q);
+    EXPECT_EQ(obtido, esperado);
+    EXPECT_EQ(ordem.begin()->first, 1);
 }
 
 // Receipts: the kind of receipt names the row; invoice receipts need a write-off type of

@@ -164,7 +164,7 @@ INSTANTIATE_TEST_SUITE_P(
         Trecho{"Liquidado", receber(),
                "DECODE(REL.TIPO,'L',REL.VALOR_LIQUIDO,DECODE(:PENDENTES,'S',DECODE(:LIQUIDADOS,'S',VALOR_RECEBIDO,0)))"},
         Trecho{"QtdTitulo", kDetalhe,
-               "COUNT(*) OVER (partition by COD_OBJ_CUSTO,%QUEBRA%, DATA_VENCIMENTO, ESPECIE, NUMERO_TITULO order BY COD_OBJ_CUSTO, CODIGO_CLIENTE, DATA_VENCIMENTO, ESPECIE, NUMERO_TITULO rows unbounded preceding)"},
+               "COUNT(*) OVER (partition by COD_OBJ_CUSTO,%QUEBRA%, DATA_VENCIMENTO, ESPECIE, NUMERO_TITULO order BY COD_OBJ_CUSTO, CODIGO_CLIENTE, DATA_VENCIMENTO, ESPECIE, NUMERO_TITULO, TIPO, TIPO_DOC, CHAVE, DATA_LIQUIDACAO, TIPO_LIQUIDACAO rows unbounded preceding)"},
         Trecho{"AcumuladoLiquidados", kDetalhe,
                "SUM(VALOR_LIQUIDADO) OVER (partition by %QUEBRA% order by COD_OBJ_CUSTO,%QUEBRA%, DATA_VENCIMENTO, ESPECIE, NUMERO_TITULO, QTD_TITULO rows unbounded preceding)"},
         Trecho{"QtdIndices", kDetalhe, "Count(distinct TMP.Codigo_Indice) over() qtd_indices"},
@@ -274,8 +274,13 @@ TEST(TextosSql, ComposedTextsDifferFromTheFormerOnesOnlyInTheTitleRowJoinAndRowO
         EXPECT_EQ(linha.substr(linha.find_first_not_of(' ')), mudanca) << a.nome;
         std::string anterior = texto;
         anterior.erase(fimJuncao, fimMudanca - fimJuncao);
-        // every ROW_NUMBER that picks the row carrying a title's amounts orders ties by the
-        // kind of row, so that the pick does not depend on the order rows are read in
+        // a title's lines are numbered (QTD_TITULO) in a fixed order: open row first, then
+        // by document, date and kind of liquidation; and every ROW_NUMBER that picks the row
+        // carrying a title's amounts orders ties by the kind of row. Neither depends on the
+        // order the database reads the rows in.
+        const std::string ordemTitulo = ", NUMERO_TITULO, TIPO, TIPO_DOC, CHAVE, DATA_LIQUIDACAO, TIPO_LIQUIDACAO rows";
+        for (size_t p = anterior.find(ordemTitulo); p != std::string::npos; p = anterior.find(ordemTitulo, p))
+            anterior.replace(p, ordemTitulo.size(), ", NUMERO_TITULO rows");
         const std::string desempate = ", TIPO, TIPO_LIQUIDACAO), 1, ";
         EXPECT_EQ(contar(anterior, desempate), contar(anterior, "ROW_NUMBER()")) << a.nome;
         for (size_t p = anterior.find(desempate); p != std::string::npos; p = anterior.find(desempate, p))
