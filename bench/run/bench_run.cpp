@@ -91,13 +91,13 @@ std::string criarDemo(long titulos)
     if (velto::registerRoutines(db, "VELTO") != SQLITE_OK) falha(sqlite3_errmsg(db));
     velto::DemoOptions op;
     op.titles = titulos;
-    if (titulos >= 500000)
+    if (titulos >= 500000 && isatty(STDERR_FILENO))
         op.progress = [](int64_t feitos, int64_t total) {
             std::fprintf(stderr, "\r  demo: %lld of %lld titles", static_cast<long long>(feitos),
                          static_cast<long long>(total));
-            if (feitos == total) std::fprintf(stderr, "\n");
         };
     if (!velto::generateDemo(db, op, nullptr, &erro)) falha(erro);
+    if (op.progress) std::fprintf(stderr, "\n");
     sqlite3_close(db);
     return nome;
 }
