@@ -300,6 +300,8 @@ struct Medida {
     long titulos = 0, linhas = 0;
     int paginas = 0;
     double producao = 0, dados = 0, desenho = 0, resumos = 0, memoria = 0;
+    double dadosGrupos = 0;  // part of `dados`: the per-group summaries
+    long grupos = 0;
     // the device alone on the produced document (smallest size only): own writer, raw
     // floor, QPdfWriter loop
     double dispositivo = 0, bruto = 0, qpdf = 0;
@@ -366,12 +368,16 @@ Medida medir(long titulos, int resumo, const QString& pasta, bool medirDispositi
             m.linhas = passoBruto(bruta, c.Q_Relatorio);
             if (painel.resumoIndices) passoBruto(bruta, c.Q_ResmGRel);
             t1 = agora();
-            double dados = t1 - t0;
+            double dados = t1 - t0, grupos = 0;
             if (painel.resumoIndices) {
                 if (ultimas.empty()) ultimas = ultimasDosGrupos(c);
-                dados += resumosBrutos(bruta, c, ultimas);
+                grupos = resumosBrutos(bruta, c, ultimas);
             }
-            m.dados = std::min(m.dados, dados);
+            if (dados + grupos < m.dados) {
+                m.dados = dados + grupos;
+                m.dadosGrupos = grupos;
+                m.grupos = static_cast<long>(ultimas.size());
+            }
         }
         if (medirDispositivo) {
             // The device alone, on the pages laid out in memory.
@@ -442,10 +448,12 @@ int main(int argc, char** argv)
         Medida m = medir(n, resumo, pasta.path(), i == 0);
         const double chao = m.dados + m.desenho;
         const double razao = m.producao / chao;
-        std::printf("  %ld rows, %d pages\n", m.linhas, m.paginas);
+        std::printf("  %ld rows, %d pages, %ld break groups\n", m.linhas, m.paginas, m.grupos);
         std::printf("  production %.3f s; floors: data %.3f s + raw PDF %.3f s = %.3f s; "
                     "ratio %.2f (target <= 2.00)\n",
                     m.producao, m.dados, m.desenho, chao, razao);
+        std::printf("  data floor: detail and general summary %.3f s, per-group summaries %.3f s\n",
+                    m.dados - m.dadosGrupos, m.dadosGrupos);
         ok = ok && razao <= 2.0;
         if (i == 0) {
             const double d = m.dispositivo / m.bruto, q = m.qpdf / m.dispositivo;
