@@ -4,7 +4,9 @@
 
 #include <cmath>
 #include <cstring>
+#include <mutex>
 #include <random>
+#include <unordered_map>
 
 #include "routines_internal.h"
 #include "sha256.h"
@@ -534,9 +536,27 @@ void fnMensagemErro(sqlite3_context* ctx, int, sqlite3_value** argv)
 
 // ---- lifetime
 
+// The live sessions by connection, for releaseStatements().
+std::mutex& sessoesMutex()
+{
+    static std::mutex m;
+    return m;
+}
+
+std::unordered_map<sqlite3*, Session*>& sessoes()
+{
+    static std::unordered_map<sqlite3*, Session*> m;
+    return m;
+}
+
 void destroySession(void* p)
 {
     auto* s = static_cast<Session*>(p);
+    {
+        std::lock_guard<std::mutex> lock(sessoesMutex());
+        auto it = sessoes().find(s->db);
+        if (it != sessoes().end() && it->second == s) sessoes().erase(it);
+    }
     s->finalizeAll();
     delete s;
 }
@@ -618,7 +638,18 @@ int registerRoutines(sqlite3* db, const std::string& user)
     rc = registerValores(db, s);
     if (rc != SQLITE_OK) return rc;
     sqlite3_trace_v2(db, SQLITE_TRACE_CLOSE, onTrace, s);
+    {
+        std::lock_guard<std::mutex> lock(sessoesMutex());
+        sessoes()[db] = s;
+    }
     return sqlite3_exec(db, kClausulaIn, nullptr, nullptr, nullptr);
+}
+
+void releaseStatements(sqlite3* db)
+{
+    std::lock_guard<std::mutex> lock(sessoesMutex());
+    auto it = sessoes().find(db);
+    if (it != sessoes().end()) it->second->finalizeAll();
 }
 
 std::string hashRolePassword(const std::string& password)

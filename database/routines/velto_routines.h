@@ -13,6 +13,10 @@ namespace velto {
 
 // Returns SQLITE_OK, or an SQLite error code (the message is on the connection).
 int registerRoutines(sqlite3* db, const std::string& user);
+// Finalizes the routines' cached statements of a connection about to close. Closing does
+// it as well through the connection's trace callback, unless someone replaced that
+// callback (sqlite3_trace_v2 keeps one per connection): the engine calls this first.
+void releaseStatements(sqlite3* db);
 
 // Readable Portuguese text for a database error text (VELTO.PKG_ERRO.MENSAGEM_ERRO).
 std::string mensagemErro(const std::string& erro);

@@ -110,6 +110,38 @@ TEST(StatementCache, ConnectionClosesWithCachedStatements)
     EXPECT_EQ(sqlite3_close(db), SQLITE_OK);
 }
 
+// A program that takes the connection's one trace callback for itself (to record the
+// statements run) also takes away the routines' cue to give their statements back; the
+// engine releases them before it closes.
+TEST(StatementCache, ReleasedBeforeCloseWhenTheTraceCallbackWasReplaced)
+{
+    sqlite3* db = nullptr;
+    ASSERT_EQ(sqlite3_open(":memory:", &db), SQLITE_OK);
+    ASSERT_EQ(velto::registerRoutines(db, "VELTO"), SQLITE_OK);
+    ASSERT_EQ(velto::createSchema(db), SQLITE_OK);
+    ASSERT_EQ(sqlite3_exec(db,
+                           "INSERT INTO \"VELTO_FIN.TITULO_RECEBER\"(SEQUENCIAL_TITULO_RECEBER, VALOR)"
+                           " VALUES (1, 10);"
+                           "SELECT \"VELTO_FIN.PKG_TITULO_RECEBER.VALOR_ATUALIZADO\"(1, 45000);",
+                           nullptr, nullptr, nullptr),
+              SQLITE_OK);
+    int vistos = 0;
+    sqlite3_trace_v2(
+        db, SQLITE_TRACE_STMT,
+        [](unsigned, void* ctx, void*, void*) {
+            ++*static_cast<int*>(ctx);
+            return 0;
+        },
+        &vistos);
+    ASSERT_EQ(sqlite3_exec(db, "SELECT \"VELTO_FIN.PKG_TITULO_RECEBER.VALOR_ABERTO\"(1, 45000)",
+                           nullptr, nullptr, nullptr),
+              SQLITE_OK);
+    EXPECT_GT(vistos, 0);
+    EXPECT_EQ(sqlite3_close(db), SQLITE_BUSY) << "the routines' statements are still open";
+    velto::releaseStatements(db);
+    EXPECT_EQ(sqlite3_close(db), SQLITE_OK);
+}
+
 TEST(StatementCache, RoutinesRegisteredBeforeTheSchemaWorkOnceItExists)
 {
     sqlite3* db = nullptr;

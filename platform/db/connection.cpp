@@ -116,7 +116,11 @@ void Connection::destroy(Connection* c)
 
 Connection::~Connection()
 {
-    if (m_db) sqlite3_close_v2(m_db);
+    if (m_db) {
+        const DatabaseSetup& setup = databaseSetup();
+        if (setup.embeddedClosing) setup.embeddedClosing(m_db);
+        sqlite3_close_v2(m_db);
+    }
     closeServer();
 }
 

@@ -19,6 +19,8 @@ struct DatabaseSetup {
     // Registers the routines and session tables on a freshly opened embedded connection.
     // Returns SQLITE_OK, or an SQLite error code with the message on the connection.
     std::function<int(sqlite3*, const std::string& user)> embedded;
+    // Called just before an embedded connection closes (statements the routines keep).
+    std::function<void(sqlite3*)> embeddedClosing;
     // Server schemas (lower case) holding the database's routines.
     std::vector<std::string> serverSchemas;
     // Routine ("schema.name", no arguments) each server session calls when it exists.

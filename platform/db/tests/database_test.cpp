@@ -396,6 +396,17 @@ TEST(DatabaseSetupHook, ConnectionsGetWhatTheSetupRegistersAndOnlyThat)
         EXPECT_TRUE(hasFunction(c, "velto_marca"));
         Connection::destroy(c);
     }
+    // and is told when an embedded connection is about to close, with its handle
+    sqlite3* fechando = nullptr;
+    DatabaseSetup aviso;
+    aviso.embeddedClosing = [&fechando](sqlite3* h) { fechando = h; };
+    {
+        SetupSwap s{aviso};
+        Connection* c = Connection::open(db.path(), "ANA");
+        sqlite3* h = c->raw();
+        Connection::destroy(c);
+        EXPECT_EQ(fechando, h);
+    }
     DatabaseSetup falha;
     falha.embedded = [](sqlite3*, const std::string&) { return SQLITE_ERROR; };
     {
