@@ -54,14 +54,6 @@ private:
     vrep::Report::Progress m_onde;
 };
 
-QString textoPdf(const QString& arquivo)
-{
-    QProcess p;
-    p.start(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), arquivo, QStringLiteral("-")});
-    if (!p.waitForFinished(20000) || p.exitCode() != 0) return {};
-    return QString::fromUtf8(p.readAllStandardOutput());
-}
-
 // Closes the preview window as soon as it shows, counting how often it did.
 class FechaPreview {
 public:

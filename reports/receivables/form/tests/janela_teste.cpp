@@ -3,6 +3,7 @@
 #include <QApplication>
 #include <QComboBox>
 #include <QLineEdit>
+#include <QProcess>
 #include <QRadioButton>
 #include <QTest>
 #include <QToolButton>
@@ -120,3 +121,11 @@ void JanelaTeste::digita(QWidget* campo, const QString& texto)
 void JanelaTeste::sai(QWidget* campo) { QTest::keyClick(campo, Qt::Key_Tab); }
 
 QWidget* JanelaTeste::foco() const { return janela->focusWidget(); }
+
+QString textoPdf(const QString& arquivo)
+{
+    QProcess p;
+    p.start(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), arquivo, QStringLiteral("-")});
+    if (!p.waitForFinished(20000) || p.exitCode() != 0) return {};
+    return QString::fromUtf8(p.readAllStandardOutput());
+}

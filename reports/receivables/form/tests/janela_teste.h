@@ -20,6 +20,8 @@ class TRadioGroup;
 
 // Clicks an item of a radio group on its caption, as a user does.
 void clicaItem(TRadioGroup* grupo, int item);
+// The text of a PDF file as pdftotext lays it out; empty when it cannot be read.
+QString textoPdf(const QString& arquivo);
 
 // What the lookup dialog showed when it opened.
 struct PesquisaVista {
