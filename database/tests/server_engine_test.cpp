@@ -2,8 +2,6 @@
 // session-private IN-list table, blocks and the C API, on a fresh VELTO database.
 #include <gtest/gtest.h>
 
-#include <functional>
-
 #include <string>
 
 #include "database.h"
@@ -61,53 +59,6 @@ TEST_F(ServidorTeste, TypedParametersComeBackAsTheyWent)
     EXPECT_EQ(q.fieldByName("PROXIMO").asInteger(), 42);
     EXPECT_EQ(q.fieldByName("TEXTO").asString(), "vazio");
     EXPECT_EQ(q.fieldByName("DECIMO").asString(), "S");
-}
-
-// A query opened again is prepared once on the server and executed with each opening's
-// values: new values, a NULL, a value of another type, an error at execution and a table
-// changed in between all come out as a fresh statement would give them.
-TEST_F(ServidorTeste, QueryOpenedAgainRunsWithEachOpeningsValues)
-{
-    exec("INSERT INTO VELTO_FIS.EMPRESA (CODIGO_EMPRESA, RAZAO_SOCIAL) VALUES (2, 'DOIS')");
-    vdb::Query q;
-    q.setSqlText("SELECT RAZAO_SOCIAL, 10 / :D DIVISAO FROM VELTO_FIS.EMPRESA "
-                 "WHERE CODIGO_EMPRESA = NVL(:C, 2) ORDER BY 1");
-    const struct {
-        const char* nome;
-        std::function<void(vdb::Query&)> valores;
-        const char* razao;
-        double divisao;
-    } casos[] = {
-        {"um", [](vdb::Query& x) { x.paramByName("C").setAsInteger(1); x.paramByName("D").setAsFloat(4); }, "UM", 2.5},
-        {"dois", [](vdb::Query& x) { x.paramByName("C").setAsInteger(2); x.paramByName("D").setAsFloat(5); }, "DOIS", 2},
-        {"nulo", [](vdb::Query& x) { x.paramByName("C").clear(); x.paramByName("D").setAsFloat(10); }, "DOIS", 1},
-        {"texto", [](vdb::Query& x) { x.paramByName("C").setAsString("1"); x.paramByName("D").setAsInteger(2); }, "UM", 5},
-    };
-    for (const auto& c : casos) {
-        q.close();
-        c.valores(q);
-        q.open();
-        ASSERT_EQ(q.recordCount(), 1) << c.nome;
-        EXPECT_EQ(q.fieldByName("RAZAO_SOCIAL").asString(), c.razao) << c.nome;
-        EXPECT_DOUBLE_EQ(q.fieldByName("DIVISAO").asFloat(), c.divisao) << c.nome;
-    }
-    for (int vez = 0; vez < 2; ++vez) {
-        q.close();
-        q.paramByName("C").setAsInteger(1);
-        q.paramByName("D").setAsFloat(0);
-        try {
-            q.open();
-            ADD_FAILURE() << "division by zero opened";
-        } catch (const vdb::EngineError& e) {
-            EXPECT_NE(std::string(e.what()).find("ORA-01476"), std::string::npos) << e.what();
-        }
-    }
-    exec("UPDATE VELTO_FIS.EMPRESA SET RAZAO_SOCIAL = 'UNO' WHERE CODIGO_EMPRESA = 1");
-    q.close();
-    q.paramByName("C").setAsInteger(1);
-    q.paramByName("D").setAsFloat(1);
-    q.open();
-    EXPECT_EQ(q.fieldByName("RAZAO_SOCIAL").asString(), "UNO");
 }
 
 TEST_F(ServidorTeste, ColumnTypesAndHints)

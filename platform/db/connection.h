@@ -7,7 +7,6 @@
 #include <map>
 #include <memory>
 #include <string>
-#include <unordered_map>
 #include <vector>
 
 #include "field.h"
@@ -94,8 +93,6 @@ private:
     sqlite3* m_db = nullptr;
     pg_conn* m_pg = nullptr;
     std::vector<unsigned> m_dateTypes;  // server: oids of the Oracle DATE domain
-    // server: statements prepared by serverQuery, by text and parameter types -> name
-    std::unordered_map<std::string, std::string> m_prepared;
     std::string m_user;
     std::string m_file;
 };

@@ -219,44 +219,6 @@ PGresult* execStatement(PGconn* conn, const Statement& st, const std::vector<Ser
                         texts.data(), nullptr, nullptr, 0);
 }
 
-// The same through a statement prepared once per connection: a query opened again and
-// again (a report's summary per group) is parsed and analysed once. Plans stay the
-// server's choice (custom plans until a generic one costs no more).
-PGresult* execPrepared(PGconn* conn, std::unordered_map<std::string, std::string>& prepared,
-                       const Statement& st, const std::vector<ServerValue>& values)
-{
-    std::vector<Oid> types;
-    std::vector<const char*> texts;
-    types.reserve(st.values.size());
-    texts.reserve(st.values.size());
-    for (size_t k : st.values) {
-        if (k >= values.size()) throw EngineError("Parameter $" + std::to_string(k + 1) + " has no value");
-        const ServerValue& v = values[k];
-        types.push_back(v.type);
-        texts.push_back(v.null ? nullptr : v.text.c_str());
-    }
-    std::string key = st.sql;
-    key.push_back('\0');
-    for (Oid t : types) key += std::to_string(t) + ',';
-    auto it = prepared.find(key);
-    if (it == prepared.end()) {
-        constexpr size_t kMaxPrepared = 64;
-        if (prepared.size() >= kMaxPrepared) {
-            PQclear(PQexec(conn, "DEALLOCATE ALL"));
-            prepared.clear();
-        }
-        const std::string name = "velto_q" + std::to_string(prepared.size());
-        PGresult* r = PQprepare(conn, name.c_str(), st.sql.c_str(), static_cast<int>(types.size()),
-                                types.data());
-        if (PQresultStatus(r) != PGRES_COMMAND_OK)
-            return r;  // the caller reports the server's error
-        PQclear(r);
-        it = prepared.emplace(std::move(key), name).first;
-    }
-    return PQexecPrepared(conn, it->second.c_str(), static_cast<int>(texts.size()), texts.data(),
-                          nullptr, nullptr, 0);
-}
-
 std::string dateText(double days)
 {
     int y, m, d, hh, mi, ss;
@@ -476,7 +438,7 @@ void Connection::serverQuery(const std::string& sql, const std::vector<ServerVal
     if (stmts.size() > 1) throw EngineError("Query holds more than one statement; it cannot be opened");
     const bool inTransaction = PQtransactionStatus(m_pg) == PQTRANS_INTRANS;
     if (inTransaction) execPlain(m_pg, "SAVEPOINT velto_exec");
-    ResultGuard g{execPrepared(m_pg, m_prepared, stmts[0], values)};
+    ResultGuard g{execStatement(m_pg, stmts[0], values)};
     if (!ok(g.r)) {
         if (inTransaction) {
             PQclear(PQexec(m_pg, "ROLLBACK TO velto_exec"));
