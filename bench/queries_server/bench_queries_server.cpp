@@ -39,6 +39,7 @@
 #include "db/oracle_dialect.h"
 #include "db/param.h"
 #include "db/velto_db.h"
+#include "demo_file.h"
 #include "demo_generator.h"
 #include "estado_painel_titulos_receber.h"
 #include "execucao_titulos_receber.h"
@@ -100,20 +101,10 @@ std::string tipo(unsigned oid)
 
 std::string criarDemo(long titulos)
 {
-    char nome[] = "/tmp/velto-bench-server-XXXXXX";
-    const int fd = mkstemp(nome);
-    if (fd < 0) falha("mkstemp");
-    ::close(fd);
-    sqlite3* db = nullptr;
-    if (sqlite3_open(nome, &db) != SQLITE_OK) falha("open");
     std::string erro;
-    if (velto::createSchema(db, &erro) != SQLITE_OK) falha(erro);
-    if (velto::registerRoutines(db, "VELTO") != SQLITE_OK) falha(sqlite3_errmsg(db));
-    velto::DemoOptions op;
-    op.titles = titulos;
-    if (!velto::generateDemo(db, op, nullptr, &erro)) falha(erro);
-    sqlite3_close(db);
-    return nome;
+    const std::string arquivo = vbench::demoFile(titulos, "velto-bench-server", &erro);
+    if (arquivo.empty()) falha(erro);
+    return arquivo;
 }
 
 struct Resultado {

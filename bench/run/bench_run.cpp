@@ -43,6 +43,7 @@
 #include "db/oracle_dialect.h"
 #include "db/query.h"
 #include "db/velto_db.h"
+#include "demo_file.h"
 #include "demo_generator.h"
 #include "pdf_floor.h"
 #include "estado_painel_titulos_receber.h"
@@ -80,26 +81,10 @@ constexpr const char* kCache = "PRAGMA cache_size = -65536";  // as the engine's
 
 std::string criarDemo(long titulos)
 {
-    char nome[] = "/tmp/velto-bench-run-XXXXXX";
-    const int fd = mkstemp(nome);
-    if (fd < 0) falha("mkstemp");
-    ::close(fd);
-    sqlite3* db = nullptr;
-    if (sqlite3_open(nome, &db) != SQLITE_OK) falha("open");
     std::string erro;
-    if (velto::createSchema(db, &erro) != SQLITE_OK) falha(erro);
-    if (velto::registerRoutines(db, "VELTO") != SQLITE_OK) falha(sqlite3_errmsg(db));
-    velto::DemoOptions op;
-    op.titles = titulos;
-    if (titulos >= 500000 && isatty(STDERR_FILENO))
-        op.progress = [](int64_t feitos, int64_t total) {
-            std::fprintf(stderr, "\r  demo: %lld of %lld titles", static_cast<long long>(feitos),
-                         static_cast<long long>(total));
-        };
-    if (!velto::generateDemo(db, op, nullptr, &erro)) falha(erro);
-    if (op.progress) std::fprintf(stderr, "\n");
-    sqlite3_close(db);
-    return nome;
+    const std::string arquivo = vbench::demoFile(titulos, "velto-bench-run", &erro);
+    if (arquivo.empty()) falha(erro);
+    return arquivo;
 }
 
 sqlite3* abrirBruta(const std::string& arquivo)
