@@ -132,21 +132,26 @@ Group* Report::group(const QString& name)
 
 std::shared_ptr<Document> Report::produce()
 {
+    return produceWith({});
+}
+
+std::shared_ptr<Document> Report::produceWith(const PageTap& sink)
+{
     startProgress();
     Producer producer(*this);
-    if (m_pageSink)
-        producer.setPageSink(m_pageSink);
+    if (sink)
+        producer.setPageSink(sink);
     m_document = producer.run();
     m_progressNow.finished = !m_outputFollows;
     progressPoint(true);
     return m_document;
 }
 
-std::shared_ptr<Document> Report::produceForOutput()
+std::shared_ptr<Document> Report::produceForOutput(const PageTap& sink)
 {
     m_outputFollows = true;
     try {
-        produce();
+        produceWith(sink);
     } catch (...) {
         m_outputFollows = false;
         throw;
@@ -206,19 +211,12 @@ void Report::print()
         // Pages go to the file as they are laid out; the file is renamed over the target
         // only when complete (a failure or a cancel removes it).
         PdfFileWriter writer(m_textFileName, m_page, m_name);
-        m_pageSink = [this, &writer](const Page& page, const Document& doc) {
+        produceForOutput([this, &writer](const Page& page, const Document& doc) {
             if (m_pageTap)
                 m_pageTap(page, doc);
             writer.addPage(page, doc.fonts(), doc.images());
             m_progressNow.pagesOutput = writer.pageCount();
-        };
-        try {
-            produceForOutput();
-        } catch (...) {
-            m_pageSink = nullptr;
-            throw;
-        }
-        m_pageSink = nullptr;
+        });
         writer.commit();
         m_progressNow.pagesOutput = writer.pageCount();
         outputDone();

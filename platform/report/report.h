@@ -176,8 +176,9 @@ private:
     // Set while print() lays out pages that a device then outputs.
     bool m_outputFollows = false;
     PageTap m_pageTap;
-    std::function<void(const Page&, const Document&)> m_pageSink;  // the PDF device's writer
-    std::shared_ptr<Document> produceForOutput();
+    // Lays the pages out, handing each finished page to `sink` (when given) and releasing it.
+    std::shared_ptr<Document> produceWith(const PageTap& sink);
+    std::shared_ptr<Document> produceForOutput(const PageTap& sink = {});
     void outputDone();
 };
 
