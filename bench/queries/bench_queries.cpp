@@ -1,8 +1,8 @@
 // Opens the receivables detail query (Q_Relatorio, one-year period, "Todos") on demo
 // databases of 10,000 and 100,000 titles and compares it with the same translated statement
 // stepped through the bare SQLite API on a connection with the same routines registered and
-// the same page cache as the engine's connection (read off that connection, so the floor
-// follows the engine's setting).
+// the same page cache and place of sorts as the engine's connection (read off that
+// connection, so the floor follows the engine's settings).
 // Then counts the stored-routine calls the statement makes, per routine, against the rows
 // that need them.
 //
@@ -29,6 +29,7 @@
 #include "db/database.h"
 #include "db/oracle_dialect.h"
 #include "db/velto_db.h"
+#include "connection_settings.h"
 #include "demo_file.h"
 #include "demo_generator.h"
 #include "estado_painel_titulos_receber.h"
@@ -72,28 +73,14 @@ const char* pragmaCache()
     return p;
 }
 
-// The page cache setting of a connection (PRAGMA cache_size: pages, or KiB when negative).
-long tamanhoCache(sqlite3* db)
-{
-    sqlite3_stmt* st = nullptr;
-    long valor = 0;
-    if (sqlite3_prepare_v2(db, "PRAGMA cache_size", -1, &st, nullptr) == SQLITE_OK &&
-        sqlite3_step(st) == SQLITE_ROW)
-        valor = static_cast<long>(sqlite3_column_int64(st, 0));
-    sqlite3_finalize(st);
-    return valor;
-}
-
-// A bare connection configured like the engine's: the same page cache (`cache`, as PRAGMA
-// cache_size gives it) and the same routines.
-sqlite3* abrirBruta(const std::string& arquivo, long cache)
+// A bare connection configured like the engine's (`como`: page cache, sorts) with the same
+// routines.
+sqlite3* abrirBruta(const std::string& arquivo, const vbench::ConnectionSettings& como)
 {
     sqlite3* db = nullptr;
     if (sqlite3_open_v2(arquivo.c_str(), &db, SQLITE_OPEN_READWRITE, nullptr) != SQLITE_OK)
         falha("open " + arquivo);
-    const std::string pragma = "PRAGMA cache_size = " + std::to_string(cache);
-    sqlite3_exec(db, pragma.c_str(), nullptr, nullptr, nullptr);
-    if (tamanhoCache(db) != cache) falha("the bare connection did not take " + pragma);
+    if (!vbench::applySettings(db, como)) falha("the bare connection did not take " + como.describe());
     vdb::registerOracleBuiltins(db, "VELTO");
     if (velto::registerRoutines(db, "VELTO") != SQLITE_OK) falha(sqlite3_errmsg(db));
     return db;
@@ -205,7 +192,8 @@ const char* const kRotinas[][2] = {
 };
 
 struct Medida {
-    long titulos = 0, linhas = 0, cache = 0;
+    long titulos = 0, linhas = 0;
+    std::string como;  // the connections' settings
     double motor = 0, bruto = 0;
     bool chamadasOk = true;
 };
@@ -232,9 +220,9 @@ Medida medir(long titulos)
         ExecucaoTitulosReceber run(c, painel);
         run.executar();  // prepares texts and IN-list; also warms the caches
 
-        const long cache = tamanhoCache(data.connection().raw());
-        m.cache = cache;
-        sqlite3* bruta = abrirBruta(arquivo, cache);
+        const vbench::ConnectionSettings como = vbench::settingsOf(data.connection().raw());
+        m.como = como.describe();
+        sqlite3* bruta = abrirBruta(arquivo, como);
         copiarClausulaIn(data, bruta);
         if (std::getenv("BENCH_PLAN")) {
             const vdb::Translation t = vdb::translateOracle(c.Q_Relatorio.sqlText());
@@ -266,8 +254,8 @@ Medida medir(long titulos)
         }
 
         // routine calls, on a third connection whose routines count and forward
-        sqlite3* contadora = abrirBruta(arquivo, cache);
-        sqlite3* real = abrirBruta(arquivo, cache);
+        sqlite3* contadora = abrirBruta(arquivo, como);
+        sqlite3* real = abrirBruta(arquivo, como);
         copiarClausulaIn(data, contadora);
         std::vector<Contador> contadores;
         contadores.reserve(std::size(kRotinas));
@@ -356,9 +344,7 @@ int main(int argc, char** argv)
     for (long n : tamanhos) {
         std::printf("demo database with %ld titles\n", n);
         Medida m = medir(n);
-        std::printf("  page cache of the engine's connection and of the bare one: %s\n",
-                    m.cache < 0 ? (std::to_string(-m.cache / 1024) + " MiB").c_str()
-                                : (std::to_string(m.cache) + " pages").c_str());
+        std::printf("  engine's connection and bare one: %s\n", m.como.c_str());
         const double razao = m.motor / m.bruto;
         std::printf("  Q_Relatorio open: %.3f s CPU, bare SQLite: %.3f s CPU, ratio %.2f (target <= 1.50), "
                     "%ld rows\n",

@@ -2,7 +2,8 @@
 // to a PDF file through the "PDFFile" device on demo databases of 10,000, 100,000 and
 // 1,000,000 titles, and measures in the same run the two floors of that production:
 //   - the data: the same translated detail statement stepped with the bare SQLite API on a
-//     connection configured like the engine's (the routines registered, a 64 MiB page cache),
+//     connection configured like the engine's (the routines registered, the page cache
+//     size and the place of sorts read off the engine's connection),
 //     every column of every row read once;
 //   - the drawing: the raw PDF floor (bench/pdf/pdf_floor.h): the same texts at the same
 //     positions written as content streams and deflated, the fonts embedded as the device
@@ -22,7 +23,8 @@
 // the target bounds what those openings cost. BENCH_SEM_RESUMO=1 unchecks the box.
 // BENCH_RESUMO=N times N of those openings apart after the production and projects their
 // cost over all groups; with BENCH_PLANO=1 it also prints the summary's query plan and the
-// time of one preparation on the bare connection.
+// time of one preparation on the bare connection. BENCH_CACHE_PRAGMA="PRAGMA cache_size = N"
+// runs on the engine's connection first (and the bare one follows it).
 #include <sqlite3.h>
 #include <sys/resource.h>
 #include <unistd.h>
@@ -39,10 +41,12 @@
 #include <vector>
 
 #include "consultas_titulos_receber.h"
+#include "db/connection.h"
 #include "db/database.h"
 #include "db/oracle_dialect.h"
 #include "db/query.h"
 #include "db/velto_db.h"
+#include "connection_settings.h"
 #include "demo_file.h"
 #include "demo_generator.h"
 #include "pdf_floor.h"
@@ -71,13 +75,33 @@ double picoMemoriaMiB()
     return static_cast<double>(u.ru_maxrss) / 1024.0;
 }
 
+// The production's own peak: Linux resets the process's resident high-water mark (VmHWM)
+// when "5" is written to /proc/self/clear_refs; -1 where that is not available.
+bool zerarPico()
+{
+    FILE* f = std::fopen("/proc/self/clear_refs", "w");
+    if (!f) return false;
+    const bool ok = std::fputs("5", f) >= 0;
+    return std::fclose(f) == 0 && ok;
+}
+
+double picoDesdeZeroMiB()
+{
+    FILE* f = std::fopen("/proc/self/status", "r");
+    if (!f) return -1;
+    char linha[256];
+    double kib = -1;
+    while (std::fgets(linha, sizeof linha, f))
+        if (std::sscanf(linha, "VmHWM: %lf kB", &kib) == 1) break;
+    std::fclose(f);
+    return kib < 0 ? -1 : kib / 1024.0;
+}
+
 void falha(const std::string& o_que)
 {
     std::fprintf(stderr, "bench_run: %s\n", o_que.c_str());
     std::exit(2);
 }
-
-constexpr const char* kCache = "PRAGMA cache_size = -65536";  // as the engine's connections
 
 std::string criarDemo(long titulos)
 {
@@ -87,12 +111,13 @@ std::string criarDemo(long titulos)
     return arquivo;
 }
 
-sqlite3* abrirBruta(const std::string& arquivo)
+// A bare connection configured like the engine's (`como`): page cache, sorts, routines.
+sqlite3* abrirBruta(const std::string& arquivo, const vbench::ConnectionSettings& como)
 {
     sqlite3* db = nullptr;
     if (sqlite3_open_v2(arquivo.c_str(), &db, SQLITE_OPEN_READWRITE, nullptr) != SQLITE_OK)
         falha("open " + arquivo);
-    sqlite3_exec(db, kCache, nullptr, nullptr, nullptr);
+    if (!vbench::applySettings(db, como)) falha("the bare connection did not take " + como.describe());
     vdb::registerOracleBuiltins(db, "VELTO");
     if (velto::registerRoutines(db, "VELTO") != SQLITE_OK) falha(sqlite3_errmsg(db));
     return db;
@@ -286,6 +311,7 @@ struct Medida {
     int paginas = 0;
     double producao = 0, dados = 0, desenho = 0, resumos = 0, memoria = 0;
     double dadosGrupos = 0;  // part of `dados`: the per-group summaries
+    double memoriaProducao = -1;  // peak resident memory during the productions alone
     long grupos = 0;
     // the device alone on the produced document (smallest size only): own writer, raw
     // floor, QPdfWriter loop
@@ -299,6 +325,8 @@ Medida medir(long titulos, int resumo, const QString& pasta, bool medirDispositi
     const std::string arquivo = criarDemo(titulos);
     velto_db_handle* h = velto_db_open(arquivo.c_str(), "VELTO");
     if (!h) falha(velto_db_last_error());
+    if (const char* p = std::getenv("BENCH_CACHE_PRAGMA"); p && velto_db_exec(h, p) != 0)
+        falha(velto_db_last_error());
     {
         vdb::Database data("Data_Base");
         data.attachHandle(h);
@@ -320,7 +348,10 @@ Medida medir(long titulos, int resumo, const QString& pasta, bool medirDispositi
         const QString pdf = pasta + QStringLiteral("/relatorio-%1.pdf").arg(titulos);
         desenho.setTextFileName(pdf);
 
-        sqlite3* bruta = abrirBruta(arquivo);
+        const vbench::ConnectionSettings como = vbench::settingsOf(data.connection().raw());
+        if (titulos == 10000 || std::getenv("BENCH_CACHE_PRAGMA"))
+            std::printf("  engine connection and bare one: %s\n", como.describe().c_str());
+        sqlite3* bruta = abrirBruta(arquivo, como);
         copiarClausulaIn(bruta);
 
         m.producao = m.dados = m.desenho = 1e9;
@@ -338,9 +369,11 @@ Medida medir(long titulos, int resumo, const QString& pasta, bool medirDispositi
                 chao.addPage(pagina, doc);
                 tChao += agora() - a;
             });
+            const bool zerou = zerarPico();
             double t0 = agora();
             desenho.print();
             double t1 = agora();
+            if (zerou) m.memoriaProducao = std::max(m.memoriaProducao, picoDesdeZeroMiB());
             desenho.setPageTap(nullptr);
             m.producao = std::min(m.producao, t1 - t0 - tChao);
             m.paginas = desenho.document()->pageCount();
@@ -447,7 +480,8 @@ int main(int argc, char** argv)
                         m.dispositivo, m.bruto, d, m.qpdf, q);
             ok = ok && d <= 3.0 && q >= 5.0;
         }
-        std::printf("  peak memory so far %.0f MiB (target < 2048)\n", m.memoria);
+        std::printf("  peak memory so far %.0f MiB (target < 2048); during the production alone %.0f MiB\n",
+                    m.memoria, m.memoriaProducao);
         ok = ok && m.memoria < 2048;
         std::fflush(stdout);
         medidas.push_back(m);

@@ -35,6 +35,15 @@ constexpr int kBusyTimeoutMs = 5000;
 // memory only as pages are read.
 constexpr const char* kCacheSizePragma = "PRAGMA cache_size = -65536";
 
+// Sorts and window functions keep their rows in memory instead of spilling them to temporary
+// files once they outgrow the page cache. A report's detail text sorts all its rows several
+// times; with a ledger of a million titles each sort spilled and read back ~300 MB, and the
+// file traffic made the query grow faster than its rows (x16 for 10 times the titles; x14
+// without it). The rows sorted are the report's own rows, which it keeps anyway. Set before
+// anything uses the temporary database: changing it later drops the session's temporary
+// tables.
+constexpr const char* kTempStorePragma = "PRAGMA temp_store = MEMORY";
+
 [[noreturn]] void throwDb(sqlite3* db, int rc)
 {
     OracleError e = oracleErrorFrom(db, rc);
@@ -68,7 +77,9 @@ Connection* Connection::open(const std::string& file, const std::string& user)
         sqlite3_close_v2(db);
         throw EngineError("Cannot open database file '" + file + "': " + msg);
     }
-    sqlite3_exec(db, kCacheSizePragma, nullptr, nullptr, nullptr);  // a smaller cache only costs time
+    // a smaller cache or spilled sorts only cost time
+    sqlite3_exec(db, kCacheSizePragma, nullptr, nullptr, nullptr);
+    sqlite3_exec(db, kTempStorePragma, nullptr, nullptr, nullptr);
 
     auto* c = new Connection();
     c->m_db = db;

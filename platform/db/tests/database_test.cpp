@@ -415,3 +415,27 @@ TEST(DatabaseSetupHook, ConnectionsGetWhatTheSetupRegistersAndOnlyThat)
         EXPECT_NE(msg.find("Cannot register the database routines"), std::string::npos) << msg;
     }
 }
+
+// Sorts stay in memory, and the switch happens before the database's setup runs: switching
+// afterwards would drop the temporary tables the setup made.
+TEST(DatabaseSetupHook, SortsStayInMemoryAndTheSetupsTemporaryTablesSurvive)
+{
+    TempDb db;
+    DatabaseSetup temporaria;
+    temporaria.embedded = [](sqlite3* h, const std::string&) {
+        return sqlite3_exec(h, "CREATE TEMP TABLE lista_sessao (n INTEGER)", nullptr, nullptr, nullptr);
+    };
+    SetupSwap s{temporaria};
+    Connection* c = Connection::open(db.path(), "ANA");
+    auto inteiro = [&](const char* sql) {
+        sqlite3_stmt* st = nullptr;
+        long long v = -1;
+        if (sqlite3_prepare_v2(c->raw(), sql, -1, &st, nullptr) == SQLITE_OK && sqlite3_step(st) == SQLITE_ROW)
+            v = sqlite3_column_int64(st, 0);
+        sqlite3_finalize(st);
+        return v;
+    };
+    EXPECT_EQ(inteiro("PRAGMA temp_store"), 2);  // MEMORY
+    EXPECT_EQ(inteiro("SELECT count(*) FROM temp.sqlite_master WHERE name = 'lista_sessao'"), 1);
+    Connection::destroy(c);
+}
