@@ -349,8 +349,7 @@ Medida medir(long titulos, int resumo, const QString& pasta, bool medirDispositi
         desenho.setTextFileName(pdf);
 
         const vbench::ConnectionSettings como = vbench::settingsOf(data.connection().raw());
-        if (titulos == 10000 || std::getenv("BENCH_CACHE_PRAGMA"))
-            std::printf("  engine connection and bare one: %s\n", como.describe().c_str());
+        std::printf("  engine connection and bare one: %s\n", como.describe().c_str());
         sqlite3* bruta = abrirBruta(arquivo, como);
         copiarClausulaIn(bruta);
 
