@@ -489,7 +489,17 @@ bool generateDemo(sqlite3* db, const DemoOptions& o, DemoSummary* summary, std::
             int64_t indice = caso == Indice2 ? 2 : caso == Indice3 ? 3 : 1;
             int64_t face = indice == 1 ? rng.range(100, 20000) * 100 + rng.range(0, 99) : rng.range(50, 2000) * 100;
 
-            double emissao = REF - rng.range(5, 360);
+            // Titles are entered as they are issued, so past the fixed cases the sequence follows
+            // the issue date (within a few days): 360 days before the reference day for the
+            // first, 5 days before it for the last. Days still spread evenly over the year.
+            const int64_t sorteio = rng.range(5, 360);
+            int64_t diasAntes = sorteio;
+            if (seq > 3 * nCasos) {
+                const int64_t n = o.titles - 3 * nCasos;
+                const int64_t k = seq - 3 * nCasos - 1;
+                diasAntes = std::clamp<int64_t>(360 - (k * 356) / n + sorteio % 7 - 3, 5, 360);
+            }
+            double emissao = REF - static_cast<double>(diasAntes);
             if (caso == EmissaoFutura) emissao = REF + rng.range(1, 20);
             double vencimento = emissao + rng.range(15, 120);
             if (caso == Vencido || caso == PagoRTAtraso) vencimento = std::min(vencimento, REF - rng.range(5, 60));

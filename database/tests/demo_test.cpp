@@ -183,6 +183,30 @@ TEST_F(DemoData, SummaryMatchesTheTables)
               summary.receipts);
 }
 
+// Past the first titles (which run through every case), the ledger is entered as titles are
+// issued: a title's issue date is never more than a few days before an earlier title's, so the
+// file holds the titles in about the order of their dates. The dates still cover the year
+// evenly: each quarter of it holds about a quarter of the titles.
+TEST_F(DemoData, TitlesFollowTheirIssueDatesAndSpreadOverTheYear)
+{
+    ASSERT_TRUE(ok) << error;
+    const std::string depois = " FROM \"VELTO_FIN.TITULO_RECEBER\" WHERE SEQUENCIAL_TITULO_RECEBER > 120"
+                               " AND DATA_EMISSAO <= ?1";
+    const double recuo = scalar(db, "SELECT MAX(M - DATA_EMISSAO) FROM (SELECT DATA_EMISSAO,"
+                                    " MAX(DATA_EMISSAO) OVER (ORDER BY SEQUENCIAL_TITULO_RECEBER) M" + depois + ")");
+    EXPECT_GE(recuo, 0);
+    EXPECT_LE(recuo, 6);
+    const double total = scalar(db, "SELECT COUNT(*)" + depois);
+    ASSERT_GT(total, 1500);
+    for (int q = 0; q < 4; ++q) {
+        const std::string de = std::to_string(360 - 90 * q), ate = std::to_string(270 - 90 * q);
+        const double n = scalar(db, "SELECT COUNT(*)" + depois + " AND DATA_EMISSAO > ?1 - " + de +
+                                        " AND DATA_EMISSAO <= ?1 - " + ate);
+        EXPECT_GT(n / total, 0.20) << "quarter " << q;
+        EXPECT_LT(n / total, 0.30) << "quarter " << q;
+    }
+}
+
 TEST_F(DemoData, AFailedRunLeavesTheDatabaseAsItWas)
 {
     ASSERT_TRUE(ok) << error;
