@@ -311,6 +311,7 @@ struct Medida {
     int paginas = 0;
     double producao = 0, dados = 0, desenho = 0, resumos = 0, memoria = 0;
     double dadosGrupos = 0;  // part of `dados`: the per-group summaries
+    std::vector<double> producoes;  // every production's time, in order
     double memoriaProducao = -1;  // peak resident memory during the productions alone
     long grupos = 0;
     // the device alone on the produced document (smallest size only): own writer, raw
@@ -375,6 +376,7 @@ Medida medir(long titulos, int resumo, const QString& pasta, bool medirDispositi
             if (zerou) m.memoriaProducao = std::max(m.memoriaProducao, picoDesdeZeroMiB());
             desenho.setPageTap(nullptr);
             m.producao = std::min(m.producao, t1 - t0 - tChao);
+            m.producoes.push_back(t1 - t0 - tChao);
             m.paginas = desenho.document()->pageCount();
             t0 = agora();
             if (!chao.finish()) falha("raw floor file");
@@ -471,6 +473,13 @@ int main(int argc, char** argv)
                     m.producao, m.dados, m.desenho, chao, razao);
         std::printf("  data floor: detail and general summary %.3f s, per-group summaries %.3f s\n",
                     m.dados - m.dadosGrupos, m.dadosGrupos);
+        std::string cada;
+        for (double p : m.producoes) {
+            char t[32];
+            std::snprintf(t, sizeof t, "%s%.3f", cada.empty() ? "" : ", ", p);
+            cada += t;
+        }
+        std::printf("  productions (the best counts): %s s\n", cada.c_str());
         ok = ok && razao <= 2.0;
         if (i == 0) {
             const double d = m.dispositivo / m.bruto, q = m.qpdf / m.dispositivo;
@@ -491,9 +500,9 @@ int main(int argc, char** argv)
         const double titulos = double(b.titulos) / double(a.titulos);
         const double tempo = b.producao / a.producao;
         std::printf("growth %ld -> %ld titles (x%.1f): rows x%.2f, production time x%.2f "
-                    "(target <= x%.1f)\n",
+                    "(target <= x%.1f); its floors: data x%.2f, raw PDF x%.2f\n",
                     a.titulos, b.titulos, titulos, double(b.linhas) / double(a.linhas), tempo,
-                    1.1 * titulos);
+                    1.1 * titulos, b.dados / a.dados, b.desenho / a.desenho);
         ok = ok && tempo <= 1.1 * titulos;
     }
     std::printf("%s\n", ok ? "targets met" : "TARGET MISSED");
