@@ -73,43 +73,20 @@ const char* pragmaCache()
     return p;
 }
 
-// A bare connection configured like the engine's (`como`: page cache, sorts) with the same
-// routines.
+// A bare connection configured like the engine's (`como`): page cache, sorts, routines.
 sqlite3* abrirBruta(const std::string& arquivo, const vbench::ConnectionSettings& como)
 {
-    sqlite3* db = nullptr;
-    if (sqlite3_open_v2(arquivo.c_str(), &db, SQLITE_OPEN_READWRITE, nullptr) != SQLITE_OK)
-        falha("open " + arquivo);
-    if (!vbench::applySettings(db, como)) falha("the bare connection did not take " + como.describe());
-    vdb::registerOracleBuiltins(db, "VELTO");
-    if (velto::registerRoutines(db, "VELTO") != SQLITE_OK) falha(sqlite3_errmsg(db));
+    std::string erro;
+    sqlite3* db = vbench::openBare(arquivo, como, &erro);
+    if (!db) falha(erro);
     return db;
 }
 
-// Copies the session's IN-list rows into another connection's own table.
-void copiarClausulaIn(vdb::Database&, sqlite3* destino)
+// The session's IN-list rows, copied into the bare connection's own table.
+void copiarClausulaIn(sqlite3* destino)
 {
-    vdb::Query q;
-    q.setSqlText("SELECT CHAVE, NUMERO, DATA, CARACTER FROM VELTO.CLAUSULA_IN");
-    q.open();
-    sqlite3_stmt* ins = nullptr;
-    sqlite3_prepare_v2(destino, "INSERT INTO \"VELTO.CLAUSULA_IN\" (CHAVE, NUMERO, DATA, CARACTER) "
-                                "VALUES (?1, ?2, ?3, ?4)", -1, &ins, nullptr);
-    if (!ins) falha(sqlite3_errmsg(destino));
-    for (q.first(); !q.eof(); q.next()) {
-        for (int c = 0; c < 4; ++c) {
-            vdb::Field& f = q.field(c);
-            if (f.isNull())
-                sqlite3_bind_null(ins, c + 1);
-            else if (c == 3)
-                sqlite3_bind_text(ins, c + 1, f.asString().c_str(), -1, SQLITE_TRANSIENT);
-            else
-                sqlite3_bind_double(ins, c + 1, f.asFloat());
-        }
-        sqlite3_step(ins);
-        sqlite3_reset(ins);
-    }
-    sqlite3_finalize(ins);
+    std::string erro;
+    if (!vbench::copyInList(destino, &erro)) falha(erro);
 }
 
 // The translated statement of the query's current text, bound with its parameter values.
@@ -223,7 +200,7 @@ Medida medir(long titulos)
         const vbench::ConnectionSettings como = vbench::settingsOf(data.connection().raw());
         m.como = como.describe();
         sqlite3* bruta = abrirBruta(arquivo, como);
-        copiarClausulaIn(data, bruta);
+        copiarClausulaIn(bruta);
         if (std::getenv("BENCH_PLAN")) {
             const vdb::Translation t = vdb::translateOracle(c.Q_Relatorio.sqlText());
             sqlite3_stmt* plano = nullptr;
@@ -256,7 +233,7 @@ Medida medir(long titulos)
         // routine calls, on a third connection whose routines count and forward
         sqlite3* contadora = abrirBruta(arquivo, como);
         sqlite3* real = abrirBruta(arquivo, como);
-        copiarClausulaIn(data, contadora);
+        copiarClausulaIn(contadora);
         std::vector<Contador> contadores;
         contadores.reserve(std::size(kRotinas));
         for (const auto& r : kRotinas) {

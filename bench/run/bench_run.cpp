@@ -34,6 +34,7 @@
 #include <QPainter>
 #include <QPdfWriter>
 #include <QTemporaryDir>
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <ctime>
@@ -114,39 +115,17 @@ std::string criarDemo(long titulos)
 // A bare connection configured like the engine's (`como`): page cache, sorts, routines.
 sqlite3* abrirBruta(const std::string& arquivo, const vbench::ConnectionSettings& como)
 {
-    sqlite3* db = nullptr;
-    if (sqlite3_open_v2(arquivo.c_str(), &db, SQLITE_OPEN_READWRITE, nullptr) != SQLITE_OK)
-        falha("open " + arquivo);
-    if (!vbench::applySettings(db, como)) falha("the bare connection did not take " + como.describe());
-    vdb::registerOracleBuiltins(db, "VELTO");
-    if (velto::registerRoutines(db, "VELTO") != SQLITE_OK) falha(sqlite3_errmsg(db));
+    std::string erro;
+    sqlite3* db = vbench::openBare(arquivo, como, &erro);
+    if (!db) falha(erro);
     return db;
 }
 
 // The session's IN-list rows, copied into the bare connection's own table.
 void copiarClausulaIn(sqlite3* destino)
 {
-    vdb::Query q;
-    q.setSqlText("SELECT CHAVE, NUMERO, DATA, CARACTER FROM VELTO.CLAUSULA_IN");
-    q.open();
-    sqlite3_stmt* ins = nullptr;
-    sqlite3_prepare_v2(destino, "INSERT INTO \"VELTO.CLAUSULA_IN\" (CHAVE, NUMERO, DATA, CARACTER) "
-                                "VALUES (?1, ?2, ?3, ?4)", -1, &ins, nullptr);
-    if (!ins) falha(sqlite3_errmsg(destino));
-    for (q.first(); !q.eof(); q.next()) {
-        for (int c = 0; c < 4; ++c) {
-            vdb::Field& f = q.field(c);
-            if (f.isNull())
-                sqlite3_bind_null(ins, c + 1);
-            else if (c == 3)
-                sqlite3_bind_text(ins, c + 1, f.asString().c_str(), -1, SQLITE_TRANSIENT);
-            else
-                sqlite3_bind_double(ins, c + 1, f.asFloat());
-        }
-        sqlite3_step(ins);
-        sqlite3_reset(ins);
-    }
-    sqlite3_finalize(ins);
+    std::string erro;
+    if (!vbench::copyInList(destino, &erro)) falha(erro);
 }
 
 // Binds a query's parameter values to the bare statement of its translated text.
@@ -309,9 +288,10 @@ void desenhoBruto(const vrep::Document& doc, const QString& arquivo)
 struct Medida {
     long titulos = 0, linhas = 0;
     int paginas = 0;
-    double producao = 0, dados = 0, desenho = 0, resumos = 0, memoria = 0;
-    double dadosGrupos = 0;  // part of `dados`: the per-group summaries
+    double producao = 0;  // the best of `producoes`
     std::vector<double> producoes;  // every production's time, in order
+    double dados = 0, desenho = 0, resumos = 0, memoria = 0;
+    double dadosGrupos = 0;  // part of `dados`: the per-group summaries
     double memoriaProducao = -1;  // peak resident memory during the productions alone
     long grupos = 0;
     // the device alone on the produced document (smallest size only): own writer, raw
@@ -354,7 +334,7 @@ Medida medir(long titulos, int resumo, const QString& pasta, bool medirDispositi
         sqlite3* bruta = abrirBruta(arquivo, como);
         copiarClausulaIn(bruta);
 
-        m.producao = m.dados = m.desenho = 1e9;
+        m.dados = m.desenho = 1e9;
         const int vezes = titulos >= 500000 ? 1 : 3;
         std::vector<int> ultimas;  // last row of each break group
         for (int i = 0; i < vezes; ++i) {
@@ -375,7 +355,6 @@ Medida medir(long titulos, int resumo, const QString& pasta, bool medirDispositi
             double t1 = agora();
             if (zerou) m.memoriaProducao = std::max(m.memoriaProducao, picoDesdeZeroMiB());
             desenho.setPageTap(nullptr);
-            m.producao = std::min(m.producao, t1 - t0 - tChao);
             m.producoes.push_back(t1 - t0 - tChao);
             m.paginas = desenho.document()->pageCount();
             t0 = agora();
@@ -398,6 +377,7 @@ Medida medir(long titulos, int resumo, const QString& pasta, bool medirDispositi
                 m.grupos = static_cast<long>(ultimas.size());
             }
         }
+        m.producao = *std::min_element(m.producoes.begin(), m.producoes.end());
         if (medirDispositivo) {
             // The device alone, on the pages laid out in memory.
             r.v_sequencial_titulo = 0;

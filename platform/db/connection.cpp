@@ -38,11 +38,11 @@ constexpr const char* kCacheSizePragma = "PRAGMA cache_size = -262144";
 
 // Sorts and window functions keep their rows in memory instead of spilling them to temporary
 // files once they outgrow the page cache size. A report's detail text sorts all its rows
-// several times; with a ledger of a million titles each sort spilled and read back ~300 MB, and the
-// file traffic made the query grow faster than its rows (x16 for 10 times the titles; x14
-// without it). The rows sorted are the report's own rows, which it keeps anyway. Set before
-// anything uses the temporary database: changing it later drops the session's temporary
-// tables.
+// several times; with a ledger of a million titles each sort spilled and read back ~300 MB,
+// and the file traffic made the query grow faster than its rows (x16 for 10 times the
+// titles; x14 without it). The rows sorted are the report's own rows, which it keeps anyway.
+// Set before anything uses the temporary database: changing it later drops the session's
+// temporary tables.
 constexpr const char* kTempStorePragma = "PRAGMA temp_store = MEMORY";
 
 [[noreturn]] void throwDb(sqlite3* db, int rc)
